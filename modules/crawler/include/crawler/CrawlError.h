@@ -1,0 +1,10 @@
+#pragma once
+
+#include <stdexcept>
+
+// Anything that ends a crawl: a failed request, a page without the expected elements, a value that
+// can't be read. Nothing is retried, so one type is enough for the caller to stop on.
+class CrawlError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+#include "crawler/HeaderSet.h"
+
+// Bounds on one fetch. The defaults are the program's; tests shorten them.
+struct FetchLimits {
+    std::chrono::milliseconds connect_timeout{15'000};
+    std::chrono::milliseconds total_timeout{60'000};
+    // A transfer slower than this many bytes per second for low_speed_time is abandoned.
+    long low_speed_bytes_per_second = 100;
+    std::chrono::seconds low_speed_time{20};
+    // Counted after decompression, so a small compressed body can't inflate past it.
+    std::size_t max_body_bytes = 32u * 1024 * 1024;
+    long max_redirects = 10;
+};
+
+// HTTP(S) GET requests that stand alone: a fresh connection, no cookies kept, exactly the given
+// headers besides what the client adds itself. Every failure, including a final status outside
+// 200-299, throws CrawlError.
+class Fetcher {
+public:
+    explicit Fetcher(FetchLimits limits = {});
+
+    std::string fetchBytes(const std::string& url, const HeaderSet& headers) const;
+    // The body decoded from GBK, whatever the server or the page declares.
+    std::string fetchText(const std::string& url, const HeaderSet& headers) const;
+
+private:
+    FetchLimits limits_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct _xmlDoc;
+struct _xmlNode;
+using xmlNodePtr = _xmlNode*;
+
+// A leniently parsed HTML page. Parsing recovers from markup errors, never touches the network and
+// ignores any character set the page declares: the text given is already decoded.
+class HtmlDocument {
+public:
+    // Fails with CrawlError when the text is empty or only whitespace, as there is no page to read.
+    static HtmlDocument parse(std::string_view utf8_text);
+
+    // Nodes matched by an XPath 1.0 expression, in document order; `context` of nullptr means the
+    // document. An expression that does not select nodes gives an empty list.
+    std::vector<xmlNodePtr> select(const char* xpath, xmlNodePtr context = nullptr) const;
+
+    // The string value of the first node matched (an attribute's value, a text node's content), if any.
+    std::optional<std::string> firstString(const char* xpath, xmlNodePtr context = nullptr) const;
+
+private:
+    struct DocFree {
+        void operator()(_xmlDoc* doc) const;
+    };
+    explicit HtmlDocument(_xmlDoc* doc);
+    std::unique_ptr<_xmlDoc, DocFree> doc_;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What is stored for each plant. `intro` holds the eleven description lines, each starting with its
+// label.
+struct EntryRecord {
+    std::string name;
+    std::string picture_url;
+    std::vector<std::string> intro;
+};
