@@ -1,1 +1,232 @@
+#include "entrystore/EntryStore.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "entrystore/RecordCodec.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+const std::string picture = "\xFF\xD8\xFF\xE0 not really a jpeg";
+
+EntryRecord recordNamed(const std::string& name, const std::string& first_line = "繁殖: 叶插") {
+    EntryRecord record{name, "http://example.org/" + name + ".jpg", {}};
+    record.intro.push_back(first_line);
+    for (int line = 1; line < 11; ++line) {
+        record.intro.push_back("第" + std::to_string(line) + "行");
+    }
+    return record;
+}
+
+// Every path under `root` with the content of each file, to show that nothing was written.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).generic_u8string();
+        tree[relative] = entry.is_regular_file() ? readFile(entry.path()) : "<dir>";
+    }
+    return tree;
+}
+
+std::set<std::string> namesIn(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+        names.insert(entry.path().filename().u8string());
+    }
+    return names;
+}
+
+// A data directory "resources/succulents" inside a fresh temporary directory.
+struct StoreFixture {
+    StoreFixture() { fs::create_directories(data_dir); }
+
+    TempDir root;
+    fs::path data_dir = root / "resources" / "succulents";
+    EntryStore store{data_dir};
+};
+
+TEST(EntryStore, AcceptsOnlyNamesOfOneEntryInsideTheDataDirectory) {
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    const std::string cut_utf8 = "\xE7\x8E";  // "玉" without its last byte
+    const std::vector<Case> cases = {
+        {"", false},    {".", false},      {"..", false},       {"a/b", false},
+        {"a/", false},  {"a\\b", false},   {"\\", false},       {std::string("a\0b", 3), false},
+        {":", false},   {"C:", false},     {"a:stream", false}, {cut_utf8, false},
+        {"玉露", true}, {"熊童子 ", true}, {"...a", true},      {"Echeveria-Lola", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        StoreFixture fixture;
+        const EntryStore& store = fixture.store;
+        EXPECT_EQ(EntryStore::isValidName(c.name), c.accepted);
+
+        const auto before = snapshot(fixture.root.path());
+        const EntryStore::SaveResult result = store.saveEntry(recordNamed(c.name), picture);
+        if (!c.accepted) {
+            // ".", "" and ".." all stand for real directories; only the name check keeps them out.
+            EXPECT_EQ(result, EntryStore::SaveResult::skipped);
+            EXPECT_EQ(snapshot(fixture.root.path()), before);
+            EXPECT_FALSE(store.hasEntry(c.name));
+            EXPECT_EQ(store.loadRecord(c.name), std::nullopt);
+            EXPECT_EQ(store.picturePath(c.name), fs::path());
+            continue;
+        }
+        EXPECT_EQ(result, EntryStore::SaveResult::saved);
+        EXPECT_TRUE(store.hasEntry(c.name));
+        EXPECT_EQ(store.listNames(), std::vector<std::string>{c.name});
+        EXPECT_EQ(readFile(store.picturePath(c.name)), picture);
+        EXPECT_EQ(store.loadRecord(c.name), recordNamed(c.name).intro);
+    }
+}
+
+TEST(EntryStore, SavingTwiceReplacesBothFilesWhole) {
+    StoreFixture fixture;
+    const EntryStore& store = fixture.store;
+    ASSERT_EQ(store.saveEntry(recordNamed("玉露", "繁殖: 播种"), std::string(5000, 'a')),
+              EntryStore::SaveResult::saved);
+    const fs::path entry = fixture.data_dir / fs::u8path("玉露");
+    // A second link stands for a reader that opened the old files: rewriting them in place would
+    // show it a mix of old and new bytes, replacing them leaves it the old files whole.
+    fs::create_hard_link(entry / "show.jpg", fixture.root / "held.jpg");
+    fs::create_hard_link(entry / "info.pkl", fixture.root / "held.pkl");
+
+    ASSERT_EQ(store.saveEntry(recordNamed("玉露", "繁殖: 叶插"), "short"),
+              EntryStore::SaveResult::saved);
+
+    EXPECT_EQ(readFile(fixture.root / "held.jpg"), std::string(5000, 'a'));
+    EXPECT_EQ(readFile(fixture.root / "held.pkl"), encodeRecord(recordNamed("玉露", "繁殖: 播种")));
+    EXPECT_EQ(store.listNames(), std::vector<std::string>{"玉露"});
+    EXPECT_EQ(namesIn(entry), (std::set<std::string>{"show.jpg", "info.pkl"}));
+    EXPECT_EQ(readFile(entry / "show.jpg"), "short");
+    EXPECT_EQ(readFile(entry / "info.pkl"), encodeRecord(recordNamed("玉露", "繁殖: 叶插")));
+}
+
+TEST(EntryStore, CreatesAMissingDataDirectoryButNotItsParent) {
+    TempDir root;
+    const EntryStore store(root / "resources" / "succulents");
+
+    EXPECT_THROW(store.saveEntry(recordNamed("玉露"), picture), fs::filesystem_error);
+    EXPECT_TRUE(fs::is_empty(root.path()));
+
+    fs::create_directory(root / "resources");
+    ASSERT_EQ(store.saveEntry(recordNamed(".."), picture), EntryStore::SaveResult::skipped);
+    EXPECT_FALSE(fs::exists(store.dataDir()));
+    ASSERT_EQ(store.saveEntry(recordNamed("玉露"), picture), EntryStore::SaveResult::saved);
+    EXPECT_TRUE(store.hasEntry("玉露"));
+}
+
+TEST(EntryStore, PlainFileInPlaceOfAnEntryDirectory) {
+    StoreFixture fixture;
+    const EntryStore& store = fixture.store;
+    writeFile(fixture.data_dir / fs::u8path("玉露"), "a note");
+    const auto before = snapshot(fixture.root.path());
+
+    EXPECT_THROW(store.saveEntry(recordNamed("玉露"), picture), fs::filesystem_error);
+    EXPECT_EQ(snapshot(fixture.root.path()), before);
+    EXPECT_FALSE(store.hasEntry("玉露"));
+    EXPECT_EQ(store.loadRecord("玉露"), std::nullopt);
+}
+
+TEST(EntryStore, ListsEverythingInTheDataDirectory) {
+    StoreFixture fixture;
+    const EntryStore& store = fixture.store;
+    ASSERT_EQ(store.saveEntry(recordNamed("玉露"), picture), EntryStore::SaveResult::saved);
+    fs::create_directory(fixture.data_dir / fs::u8path("熊童子"));
+    writeFile(fixture.data_dir / "notes.txt", "");
+
+    std::vector<std::string> names = store.listNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"notes.txt", "熊童子", "玉露"}));
+    // A directory without its files still counts; a plain file does not.
+    EXPECT_TRUE(store.hasEntry("熊童子"));
+    EXPECT_EQ(store.picturePath("熊童子"), fixture.data_dir / fs::u8path("熊童子") / "show.jpg");
+    EXPECT_FALSE(store.hasEntry("notes.txt"));
+
+    EXPECT_THROW(EntryStore(fixture.root / "missing").listNames(), fs::filesystem_error);
+}
+
+TEST(EntryStore, NextSaveRemovesTemporariesOfAnInterruptedOne) {
+    StoreFixture fixture;
+    const fs::path entry = fixture.data_dir / fs::u8path("玉露");
+    fs::create_directory(entry);
+    writeFile(entry / ".show.jpg.tmp-0123456789abcdef", "half a pict");
+    writeFile(entry / ".info.pkl.tmp-fedcba9876543210", "\x80\x03]q");
+    writeFile(entry / "notes.txt", "not ours to remove");
+
+    ASSERT_EQ(fixture.store.saveEntry(recordNamed("玉露"), picture), EntryStore::SaveResult::saved);
+    EXPECT_EQ(namesIn(entry), (std::set<std::string>{"show.jpg", "info.pkl", "notes.txt"}));
+}
+
+TEST(EntryStore, FailedReplacementKeepsEarlierFilesAndLeavesNoTemporary) {
+    // A directory standing where a file goes makes the rename fail, even for root.
+    struct Case {
+        const char* blocked;
+        std::set<std::string> files_after;
+    };
+    const std::vector<Case> cases = {
+        {"show.jpg", {"show.jpg"}},  // the record is not written after the picture fails
+        {"info.pkl", {"show.jpg", "info.pkl"}},  // the picture written before the failure stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        StoreFixture fixture;
+        const fs::path entry = fixture.data_dir / "a";
+        fs::create_directories(entry / c.blocked);
+        writeFile(entry / c.blocked / "keep", "");
+
+        EXPECT_THROW(fixture.store.saveEntry(recordNamed("a"), picture), fs::filesystem_error);
+        EXPECT_EQ(namesIn(entry), c.files_after);
+        EXPECT_TRUE(fs::exists(entry / c.blocked / "keep"));
+        if (fs::is_regular_file(entry / "show.jpg")) {
+            EXPECT_EQ(readFile(entry / "show.jpg"), picture);
+        }
+    }
+}
+
+TEST(EntryStore, LoadRecordReportsEveryUnusableRecordAsMissing) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> info_pkl;  // nullopt: no file at all
+        std::optional<std::vector<std::string>> lines;
+    };
+    const std::string full = encodeRecord(recordNamed("a"));
+    const std::vector<Case> cases = {
+        {"no record file", std::nullopt, std::nullopt},
+        {"an empty file", "", std::nullopt},
+        {"garbage", "GIF89a\x01\x00\x01\x00"s, std::nullopt},
+        {"cut short", full.substr(0, full.size() - 1), std::nullopt},
+        {"a bare text", "\x80\x03X\x01\x00\x00\x00x."s, std::nullopt},
+        {"an empty list", "\x80\x03].", std::nullopt},
+        {"a list ending in a text", "\x80\x03](]X\x01\x00\x00\x00xe."s, std::nullopt},
+        {"only a list of lines", "\x80\x03](](X\x01\x00\x00\x00xee."s,
+         std::vector<std::string>{"x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreFixture fixture;
+        fs::create_directory(fixture.data_dir / "a");
+        if (c.info_pkl) {
+            writeFile(fixture.data_dir / "a" / "info.pkl", *c.info_pkl);
+        }
+        EXPECT_EQ(fixture.store.loadRecord("a"), c.lines);
+    }
+
+    StoreFixture fixture;
+    fs::create_directories(fixture.data_dir / "a" / "info.pkl");
+    EXPECT_EQ(fixture.store.loadRecord("a"), std::nullopt);
+    EXPECT_EQ(fixture.store.loadRecord("missing"), std::nullopt);
+}
+
+}  // namespace

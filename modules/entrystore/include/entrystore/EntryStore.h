@@ -9,7 +9,8 @@
 #include "entrystore/EntryRecord.h"
 
 // The collection on disk: one directory per entry, named by the entry, holding "show.jpg" (the
-// picture as served) and "info.pkl" (the encoded record). Every call goes to the file system afresh.
+// picture as served) and "info.pkl" (the encoded record). Every call goes to the file system
+// afresh.
 class EntryStore {
 public:
     enum class SaveResult { saved, skipped };
@@ -20,6 +21,7 @@ public:
     static bool isValidName(std::string_view name);
 
     bool hasEntry(const std::string& name) const;
+    // Empty for a name that is not acceptable.
     std::filesystem::path picturePath(const std::string& name) const;
     // The entry's description lines, or nullopt when its record is missing, unreadable or not a
     // non-empty list ending in a list of texts.

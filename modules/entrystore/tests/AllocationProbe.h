@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstddef>
+
+// The largest single allocation made through operator new since the last reset. This test binary
+// replaces the global operator new to keep it, so that a test can see that a declared length was
+// not trusted beyond the bytes present.
+void resetLargestAllocation();
+std::size_t largestAllocation();
