@@ -1,0 +1,142 @@
+#include "crawler/GbkDecoder.h"
+
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "crawler/CrawlError.h"
+
+namespace {
+
+constexpr unsigned kFirstLead = 0x81;
+constexpr unsigned kLastLead = 0xFE;
+constexpr std::size_t kPairCount = (kLastLead - kFirstLead + 1) * 256;
+
+// A GBK character as the UTF-8 bytes it decodes to; size 0 marks a pair that is not a character.
+struct Utf8Char {
+    std::uint8_t size = 0;
+    char bytes[4] = {};
+};
+
+class IconvHandle {
+public:
+    IconvHandle(const char* to, const char* from) : handle_(iconv_open(to, from)) {
+        if (handle_ == invalid()) {
+            throw CrawlError("this system has no GBK converter");
+        }
+    }
+    ~IconvHandle() { iconv_close(handle_); }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+
+    iconv_t get() const { return handle_; }
+
+private:
+    static iconv_t invalid() { return reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1)); }
+    iconv_t handle_;
+};
+
+std::size_t utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        return 2;
+    }
+    if ((lead & 0xF0) == 0xE0) {
+        return 3;
+    }
+    if ((lead & 0xF8) == 0xF0) {
+        return 4;
+    }
+    return 0;
+}
+
+// The library's mapping is asked once per possible pair; decoding itself then never calls iconv,
+// which keeps the error rule (one bad byte, one U+FFFD, go on at the next byte) in our hands
+// whatever an iconv does with bad input. Only two-byte sequences come from the library: single
+// bytes follow the fixed rule below, because glibc maps a lone 0x80 to U+20AC (as Windows code
+// page 936 does) where GBK has no character. glibc's pairs match the golden data exactly.
+std::vector<Utf8Char> buildPairTable() {
+    IconvHandle converter("UTF-8", "GBK");
+    std::vector<Utf8Char> table(kPairCount);
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
+        for (unsigned trail = 0; trail < 256; ++trail) {
+            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            char out[16];
+            char* in_ptr = in;
+            std::size_t in_left = sizeof in;
+            char* out_ptr = out;
+            std::size_t out_left = sizeof out;
+            iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
+            std::size_t result = iconv(converter.get(), &in_ptr, &in_left, &out_ptr, &out_left);
+            auto produced = static_cast<std::size_t>(out_ptr - out);
+            // Only a pair that becomes exactly one character counts; anything else is invalid.
+            if (result == static_cast<std::size_t>(-1) || in_left != 0 || produced == 0 ||
+                utf8SequenceLength(static_cast<unsigned char>(out[0])) != produced) {
+                continue;
+            }
+            Utf8Char& entry = table[(lead - kFirstLead) * 256 + trail];
+            entry.size = static_cast<std::uint8_t>(produced);
+            std::memcpy(entry.bytes, out, produced);
+        }
+    }
+    return table;
+}
+
+const std::vector<Utf8Char>& pairTable() {
+    static const std::vector<Utf8Char> table = buildPairTable();
+    return table;
+}
+
+}  // namespace
+
+std::string decodeGbk(std::string_view bytes) {
+    const Utf8Char* table = pairTable().data();
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
+    // Worst case is every byte becoming U+FFFD (three bytes each); the slack lets a table entry
+    // be copied as a whole four-byte block.
+    std::string out(bytes.size() * 3 + 4, '\0');
+    char* o = out.data();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = p + bytes.size();
+    while (p < end) {
+        // Markup is ASCII, so most of a page goes through here eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080u) != 0) {
+                break;
+            }
+            std::memcpy(o, p, sizeof word);
+            o += sizeof word;
+            p += sizeof word;
+        }
+        if (p == end) {
+            break;
+        }
+        unsigned c = *p;
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            ++p;
+            continue;
+        }
+        if (c >= kFirstLead && c <= kLastLead && end - p >= 2) {
+            const Utf8Char& entry = table[(c - kFirstLead) * 256 + p[1]];
+            if (entry.size != 0) {
+                std::memcpy(o, entry.bytes, sizeof entry.bytes);
+                o += entry.size;
+                p += 2;
+                continue;
+            }
+        }
+        std::memcpy(o, kReplacement, 3);
+        o += 3;
+        ++p;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}

@@ -1,0 +1,141 @@
+#include "crawler/HtmlDocument.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <climits>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "PageText.h"
+#include "crawler/CrawlError.h"
+
+namespace {
+
+struct ParserContextFree {
+    void operator()(htmlParserCtxt* context) const { htmlFreeParserCtxt(context); }
+};
+struct XPathContextFree {
+    void operator()(xmlXPathContext* context) const { xmlXPathFreeContext(context); }
+};
+struct XPathObjectFree {
+    void operator()(xmlXPathObject* object) const { xmlXPathFreeObject(object); }
+};
+struct XPathCompExprFree {
+    void operator()(xmlXPathCompExpr* expression) const { xmlXPathFreeCompExpr(expression); }
+};
+struct XmlCharFree {
+    void operator()(xmlChar* text) const { xmlFree(text); }
+};
+using XPathObjectPtr = std::unique_ptr<xmlXPathObject, XPathObjectFree>;
+using XPathCompExprPtr = std::unique_ptr<xmlXPathCompExpr, XPathCompExprFree>;
+
+// The text is UTF-8 already, so the page's own <meta> charset must not switch the decoder.
+constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
+                              HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC;
+
+// libxml2 wants its globals set up once before it is used from several threads.
+void prepareLibrary() {
+    static const bool initialised = [] {
+        xmlInitParser();
+        return true;
+    }();
+    (void)initialised;
+}
+
+// Parser, XPath context and compiled expressions are kept per thread and reused for every page,
+// sparing each page the parser's dictionary, the XPath function table and the compilation of
+// every expression. Per thread, because none of them may be used from two threads at once.
+htmlParserCtxt* threadParser() {
+    thread_local std::unique_ptr<htmlParserCtxt, ParserContextFree> parser(htmlNewParserCtxt());
+    if (!parser) {
+        throw CrawlError("no HTML parser could be made");
+    }
+    return parser.get();
+}
+
+xmlXPathContext* threadXPathContext() {
+    thread_local std::unique_ptr<xmlXPathContext, XPathContextFree> context(
+        xmlXPathNewContext(nullptr));
+    if (!context) {
+        throw CrawlError("no XPath context could be made");
+    }
+    return context.get();
+}
+
+xmlXPathCompExpr* compiled(const char* xpath) {
+    // Looked up by view, so that a hit allocates nothing.
+    thread_local std::map<std::string, XPathCompExprPtr, std::less<>> cache;
+    auto found = cache.find(std::string_view(xpath));
+    if (found != cache.end()) {
+        return found->second.get();
+    }
+    XPathCompExprPtr expression(xmlXPathCompile(reinterpret_cast<const xmlChar*>(xpath)));
+    if (!expression) {
+        throw std::invalid_argument(std::string("not an XPath expression: ") + xpath);
+    }
+    // The readers' expressions are constants, so this stays small; the bound only guards against
+    // a caller that builds expressions on the fly.
+    if (cache.size() >= 256) {
+        cache.clear();
+    }
+    return cache.emplace(xpath, std::move(expression)).first->second.get();
+}
+
+}  // namespace
+
+void HtmlDocument::DocFree::operator()(_xmlDoc* doc) const {
+    xmlFreeDoc(doc);
+}
+
+HtmlDocument::HtmlDocument(_xmlDoc* doc) : doc_(doc) {}
+
+HtmlDocument HtmlDocument::parse(std::string_view utf8_text) {
+    if (isBlank(utf8_text)) {
+        throw CrawlError("the page is empty");
+    }
+    if (utf8_text.size() > static_cast<std::size_t>(INT_MAX)) {
+        throw CrawlError("the page is too large to parse");
+    }
+    prepareLibrary();
+    HtmlDocument page(htmlCtxtReadMemory(threadParser(), utf8_text.data(),
+                                         static_cast<int>(utf8_text.size()), nullptr, "UTF-8",
+                                         kParseOptions));
+    if (!page.doc_) {
+        throw CrawlError("the page could not be parsed");
+    }
+    if (xmlDocGetRootElement(page.doc_.get()) == nullptr) {
+        throw CrawlError("the page has no elements");
+    }
+    return page;
+}
+
+std::vector<xmlNodePtr> HtmlDocument::select(const char* xpath, xmlNodePtr context) const {
+    xmlXPathCompExpr* expression = compiled(xpath);
+    xmlXPathContext* evaluation = threadXPathContext();
+    evaluation->doc = doc_.get();
+    evaluation->node = context != nullptr ? context : reinterpret_cast<xmlNodePtr>(doc_.get());
+    XPathObjectPtr result(xmlXPathCompiledEval(expression, evaluation));
+    if (!result || result->type != XPATH_NODESET || result->nodesetval == nullptr) {
+        return {};
+    }
+    const xmlNodeSet& nodes = *result->nodesetval;
+    return {nodes.nodeTab, nodes.nodeTab + nodes.nodeNr};
+}
+
+std::optional<std::string> HtmlDocument::firstString(const char* xpath, xmlNodePtr context) const {
+    const std::vector<xmlNodePtr> nodes = select(xpath, context);
+    if (nodes.empty()) {
+        return std::nullopt;
+    }
+    xmlNodePtr node = nodes.front();
+    if (node->type == XML_TEXT_NODE) {
+        return std::string(node->content != nullptr ? reinterpret_cast<const char*>(node->content)
+                                                    : "");
+    }
+    std::unique_ptr<xmlChar, XmlCharFree> content(xmlNodeGetContent(node));
+    return std::string(content ? reinterpret_cast<const char*>(content.get()) : "");
+}

@@ -11,7 +11,8 @@ struct _xmlNode;
 using xmlNodePtr = _xmlNode*;
 
 // A leniently parsed HTML page. Parsing recovers from markup errors, never touches the network and
-// ignores any character set the page declares: the text given is already decoded.
+// ignores any character set the page declares: the text given is already decoded. The tree holds
+// only the page's own elements (no implied tbody) and keeps whitespace-only text.
 class HtmlDocument {
 public:
     // Fails with CrawlError when the text is empty or only whitespace, as there is no page to read.
@@ -21,7 +22,8 @@ public:
     // document. An expression that does not select nodes gives an empty list.
     std::vector<xmlNodePtr> select(const char* xpath, xmlNodePtr context = nullptr) const;
 
-    // The string value of the first node matched (an attribute's value, a text node's content), if any.
+    // The string value of the first node matched (an attribute's value, a text node's content), if
+    // any.
     std::optional<std::string> firstString(const char* xpath, xmlNodePtr context = nullptr) const;
 
 private:
