@@ -1,0 +1,46 @@
+#include "crawler/HeaderSet.h"
+
+#include <algorithm>
+
+namespace {
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// HTTP header names are ASCII tokens, so folding ASCII letters is all the case rule needs; the
+// locale must not change which names match.
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
+}
+
+}  // namespace
+
+HeaderSet::HeaderSet(std::initializer_list<Entry> entries) {
+    for (const Entry& entry : entries) {
+        set(entry.first, entry.second);
+    }
+}
+
+void HeaderSet::set(std::string name, std::string value) {
+    const auto existing = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return sameName(entry.first, name);
+    });
+    if (existing == entries_.end()) {
+        entries_.emplace_back(std::move(name), std::move(value));
+    } else {
+        *existing = Entry(std::move(name), std::move(value));
+    }
+}
+
+std::optional<std::string> HeaderSet::get(std::string_view name) const {
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return sameName(entry.first, name);
+    });
+    if (found == entries_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
