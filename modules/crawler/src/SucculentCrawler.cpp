@@ -1,0 +1,84 @@
+#include "crawler/SucculentCrawler.h"
+
+#include <thread>
+
+#include "crawler/CrawlError.h"
+#include "crawler/DetailPage.h"
+#include "crawler/ListPage.h"
+#include "crawler/RequestHeaders.h"
+
+namespace {
+
+// No real site has this many list pages; a larger count is a broken or hostile page, and building
+// its URLs alone would exhaust memory.
+constexpr long long kMaxPageCount = 100'000;
+
+}  // namespace
+
+std::string CrawlerSettings::defaultSiteRoot() {
+    return SUCCULENT_SITE_ROOT;
+}
+
+void CrawlerSettings::sleepFor(std::chrono::duration<double> duration) {
+    std::this_thread::sleep_for(duration);
+}
+
+SucculentCrawler::SucculentCrawler(CrawlerSettings crawler_settings)
+    : referer_list(refererTable()),
+      ua_list(userAgentTable()),
+      settings(std::move(crawler_settings)),
+      fetcher(settings.fetch_limits),
+      random(settings.seed ? *settings.seed : std::random_device{}()),
+      page_urls(getAllPageUrls()),
+      savedir(settings.savedir),
+      store(savedir) {}
+
+bool SucculentCrawler::next() {
+    ++page_pointer;
+    if (page_pointer >= static_cast<long>(page_urls.size())) {
+        return true;
+    }
+    const std::string& page_url = page_urls[static_cast<std::size_t>(page_pointer)];
+    // Every item is gathered before the first is fetched, so a page with one broken item stores
+    // nothing at all.
+    const std::vector<ListItem> succulent_list =
+        readListItems(fetchPage(page_url, randomHeaders()));
+    std::uniform_real_distribution<double> pause_seconds(0.0, 1.0);
+    for (const ListItem& item : succulent_list) {
+        HeaderSet headers = randomHeaders();
+        headers.set("Referer", page_url);
+        const std::vector<std::string> intro = parseDetailPage(fetchPage(item.detail_url, headers));
+        saveItem({item.name, item.picture_url, intro});
+        settings.pause(std::chrono::duration<double>(pause_seconds(random)));
+    }
+    return false;
+}
+
+std::vector<std::string> SucculentCrawler::getAllPageUrls() {
+    auto listPageUrl = [this](long long page) {
+        return settings.site_root + "/duorou/list_1_" + std::to_string(page) + ".html";
+    };
+    const long long count = readPageCount(fetchPage(listPageUrl(1), randomHeaders()));
+    if (count > kMaxPageCount) {
+        throw CrawlError("the site claims " + std::to_string(count) + " list pages");
+    }
+    std::vector<std::string> urls;
+    for (long long page = 1; page <= count; ++page) {
+        urls.push_back(listPageUrl(page));
+    }
+    return urls;
+}
+
+void SucculentCrawler::saveItem(const EntryRecord& record) {
+    const std::string picture = fetcher.fetchBytes(record.picture_url, randomHeaders());
+    // A name the store refuses is skipped, not a failure: the walk goes on with the next item.
+    store.saveEntry(record, picture);
+}
+
+HeaderSet SucculentCrawler::randomHeaders() {
+    return drawHeaders(ua_list, referer_list, random);
+}
+
+HtmlDocument SucculentCrawler::fetchPage(const std::string& url, const HeaderSet& headers) const {
+    return HtmlDocument::parse(fetcher.fetchText(url, headers));
+}
