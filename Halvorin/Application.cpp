@@ -1,0 +1,28 @@
+#include "Application.h"
+
+#include <iostream>
+#include <optional>
+
+#include <QApplication>
+
+#include "Halvorin.h"
+
+int runHalvorin(int argc, char** argv, CrawlerSettings crawler_settings,
+                const std::function<void(Halvorin&)>& shown) {
+    QApplication app(argc, argv);
+    std::optional<Halvorin> window;
+    try {
+        window.emplace(std::move(crawler_settings));
+    } catch (const StartupError& error) {
+        std::cerr << "Halvorin: " << error.what() << '\n';
+        return 1;
+    }
+    window->show();
+    if (shown) {
+        shown(*window);
+    }
+    const int status = app.exec();
+    // Closing the window does not stop an update: every entry it fetches is still written.
+    window->waitForUpdate();
+    return status;
+}

@@ -1,0 +1,207 @@
+#include "Halvorin.h"
+
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+#include <QGridLayout>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "PicturePipeline.h"
+
+namespace {
+
+const char* const kIconPath = "resources/icon/icon.png";
+constexpr int kPanelSide = 300;
+
+const QString kIdleStatus = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+const QString kProgressStatus = QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2");
+const QString kUnreadableRecordNote =
+    QStringLiteral("无法读取这个条目的描述, 请重新点击\"数据更新\"。");
+const QString kEmptyCollectionNote = QStringLiteral("本地还没有任何条目, 请先点击\"数据更新\"。");
+
+std::string readWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    if (!in || !(content << in.rdbuf())) {
+        throw PictureError("cannot read " + path.u8string());
+    }
+    return content.str();
+}
+
+// Shown in place of a picture that can't be decoded, so the old entry's picture never stands beside
+// the new entry's description.
+QPixmap placeholderPixmap() {
+    QPixmap placeholder(kPanelSide, kPanelSide);
+    placeholder.fill(QColor(0xe0, 0xe0, 0xe0));
+    return placeholder;
+}
+
+}  // namespace
+
+Halvorin::Halvorin(QWidget* parent) : Halvorin(CrawlerSettings{}, parent) {}
+
+Halvorin::Halvorin(CrawlerSettings settings, QWidget* parent)
+    : QWidget(parent), random(std::random_device{}()), crawler_settings(std::move(settings)) {
+    setWindowTitle(QStringLiteral("Brinmoor-微信公众号:Ostrevo"));
+    setWindowIcon(QIcon(QString::fromUtf8(kIconPath)));
+    buildWidgets();
+    try {
+        showLabelImage(kIconPath);
+    } catch (const PictureError& error) {
+        throw StartupError(std::string("cannot show the start-up picture ") + kIconPath + ": " +
+                           error.what());
+    }
+    placeWidgets();
+    connectActions();
+}
+
+Halvorin::~Halvorin() {
+    waitForUpdate();
+}
+
+void Halvorin::buildWidgets() {
+    label_name = new QLabel(QStringLiteral("多肉名称: "), this);
+    line_edit = new QLineEdit(this);
+    button_find = new QPushButton(QStringLiteral("查询"), this);
+    button_random = new QPushButton(QStringLiteral("随机读取"), this);
+    button_update = new QPushButton(QStringLiteral("数据更新"), this);
+    tip_label = new QLabel(kIdleStatus, this);
+    label_result = new QLabel(QStringLiteral("查询结果:"), this);
+    text_result = new QTextEdit(this);
+    show_label = new QLabel(this);
+    show_label->setFixedSize(kPanelSide, kPanelSide);
+    // Named after their members, so tests and accessibility tools can find them.
+    const std::pair<QWidget*, const char*> names[] = {
+        {label_name, "label_name"},       {line_edit, "line_edit"},
+        {button_find, "button_find"},     {button_random, "button_random"},
+        {button_update, "button_update"}, {tip_label, "tip_label"},
+        {label_result, "label_result"},   {text_result, "text_result"},
+        {show_label, "show_label"}};
+    for (const auto& [widget, name] : names) {
+        widget->setObjectName(QString::fromLatin1(name));
+    }
+}
+
+void Halvorin::placeWidgets() {
+    grid = new QGridLayout;
+    grid->addWidget(label_name, 0, 0, 1, 1);
+    grid->addWidget(line_edit, 0, 1, 1, 30);
+    grid->addWidget(button_find, 0, 31, 1, 1);
+    grid->addWidget(button_random, 0, 32, 1, 1);
+    grid->addWidget(button_update, 0, 33, 1, 1);
+    grid->addWidget(tip_label, 1, 0, 1, 31);
+    grid->addWidget(label_result, 2, 0, 1, 1);
+    grid->addWidget(text_result, 3, 0, 1, 34);
+    grid->addWidget(show_label, 3, 34, 1, 1);
+    setLayout(grid);
+    resize(600, 400);
+}
+
+void Halvorin::connectActions() {
+    connect(button_find, &QPushButton::clicked, this, [this] { find(); });
+    connect(button_random, &QPushButton::clicked, this, [this] { randomRead(); });
+    connect(button_update, &QPushButton::clicked, this, [this] { startUpdate(); });
+    // Status texts come from the worker; queued delivery keeps them in order and on this thread.
+    connect(this, &Halvorin::statusIssued, tip_label, &QLabel::setText, Qt::QueuedConnection);
+    connect(
+        this, &Halvorin::updateEnded, this, [this] { button_update->setEnabled(true); },
+        Qt::QueuedConnection);
+}
+
+void Halvorin::find() {
+    showEntry(line_edit->text().toStdString());
+}
+
+void Halvorin::randomRead() {
+    std::vector<std::string> names;
+    try {
+        names = store.listNames();
+    } catch (const std::filesystem::filesystem_error&) {
+    }
+    if (names.empty()) {
+        showNote(kEmptyCollectionNote);
+        return;
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
+    line_edit->setText(QString::fromStdString(names[pick(random)]));
+    find();
+}
+
+void Halvorin::showEntry(const std::string& name) {
+    if (!store.hasEntry(name)) {
+        return;
+    }
+    try {
+        showLabelImage(store.picturePath(name));
+    } catch (const PictureError&) {
+        show_label->setPixmap(placeholderPixmap());
+    }
+    if (const auto intro = store.loadRecord(name)) {
+        showIntroduction(*intro);
+    } else {
+        showNote(kUnreadableRecordNote);
+    }
+}
+
+void Halvorin::showIntroduction(const std::vector<std::string>& intro) {
+    QStringList lines;
+    for (const std::string& line : intro) {
+        lines << QString::fromStdString(line);
+    }
+    text_result->setText(lines.join(QStringLiteral("\n\n")));
+}
+
+void Halvorin::showNote(const QString& note) {
+    text_result->setPlainText(note);
+}
+
+void Halvorin::showLabelImage(const std::filesystem::path& imagepath) {
+    const std::string jpeg = renderPanelJpeg(readWholeFile(imagepath), kPanelSide);
+    const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
+                                          static_cast<int>(jpeg.size()), "JPEG");
+    if (image.isNull()) {
+        throw PictureError("the resampled picture could not be read back");
+    }
+    show_label->setPixmap(QPixmap::fromImage(image));
+}
+
+void Halvorin::startUpdate() {
+    if (updating.exchange(true)) {
+        return;
+    }
+    // The previous worker has cleared the mark, so it is at most returning from update().
+    if (worker.joinable()) {
+        worker.join();
+    }
+    button_update->setEnabled(false);
+    worker = std::thread([this] { update(); });
+}
+
+void Halvorin::update() {
+    try {
+        crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings);
+        do {
+            emit statusIssued(kProgressStatus.arg(crawler_handle->pagePointer() + 2)
+                                  .arg(crawler_handle->pageUrls().size()));
+        } while (!crawler_handle->next());
+        emit statusIssued(kIdleStatus);
+    } catch (const std::exception&) {
+        // The update ends here; the status line keeps the last text it showed.
+    }
+    crawler_handle.reset();
+    updating = false;
+    emit updateEnded();
+}
+
+void Halvorin::waitForUpdate() {
+    if (worker.joinable()) {
+        worker.join();
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QWidget>
+
+#include "crawler/SucculentCrawler.h"
+#include "entrystore/EntryStore.h"
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+// The window cannot be built: its start-up picture is missing or unusable.
+class StartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The program's only window: look an entry up by name or at random, and refresh the collection from
+// the website on a worker thread while the status line shows the progress.
+class Halvorin : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Halvorin(QWidget* parent = nullptr);
+    explicit Halvorin(CrawlerSettings crawler_settings, QWidget* parent = nullptr);
+    ~Halvorin() override;
+
+    void find();
+    void randomRead();
+    void showIntroduction(const std::vector<std::string>& intro);
+    void showLabelImage(const std::filesystem::path& imagepath);
+
+    // The body of a background update; runs on the worker thread and never touches a widget. Hides
+    // QWidget::update, which this window never calls by that name.
+    void update();
+    // Returns once no update is running. The entry point calls it after the event loop ends.
+    void waitForUpdate();
+
+signals:
+    void statusIssued(const QString& text);
+    void updateEnded();
+
+private:
+    void buildWidgets();
+    void placeWidgets();
+    void connectActions();
+    void startUpdate();
+    void showEntry(const std::string& name);
+    void showNote(const QString& note);
+
+    QGridLayout* grid;
+    QLabel* label_name;
+    QLineEdit* line_edit;
+    QPushButton* button_find;
+    QPushButton* button_random;
+    QPushButton* button_update;
+    QLabel* tip_label;
+    QLabel* label_result;
+    QTextEdit* text_result;
+    QLabel* show_label;
+
+    EntryStore store;
+    std::mt19937 random;
+    CrawlerSettings crawler_settings;
+    std::atomic<bool> updating{false};
+    std::thread worker;
+    // Owned by the worker for the whole of an update.
+    std::unique_ptr<SucculentCrawler> crawler_handle;
+};

@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "Application.h"
+
+int main(int argc, char** argv) {
+    return runHalvorin(argc, argv);
+}

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QGridLayout>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QTest>
+
+#include "Pictures.h"
+#include "WindowFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kIdle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+
+bool near(QColor actual, QColor expected, int tolerance = 16) {
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+class HalvorinTest : public ::testing::Test, public WindowFixture {
+protected:
+    void query(Halvorin& window, const QString& name) {
+        widget<QLineEdit>(window, "line_edit")->setText(name);
+        QTest::mouseClick(widget<QPushButton>(window, "button_find"), Qt::LeftButton);
+    }
+};
+
+TEST_F(HalvorinTest, BuildsTheWindowAsLaidOut) {
+    Halvorin window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Brinmoor-微信公众号:Ostrevo"));
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(window.size(), QSize(600, 400));
+
+    struct Cell {
+        const char* name;
+        QString text;
+        int row, column, row_span, column_span;
+    };
+    const Cell cells[] = {
+        {"label_name", QStringLiteral("多肉名称: "), 0, 0, 1, 1},
+        {"line_edit", QString(), 0, 1, 1, 30},
+        {"button_find", QStringLiteral("查询"), 0, 31, 1, 1},
+        {"button_random", QStringLiteral("随机读取"), 0, 32, 1, 1},
+        {"button_update", QStringLiteral("数据更新"), 0, 33, 1, 1},
+        {"tip_label", kIdle, 1, 0, 1, 31},
+        {"label_result", QStringLiteral("查询结果:"), 2, 0, 1, 1},
+        {"text_result", QString(), 3, 0, 1, 34},
+        {"show_label", QString(), 3, 34, 1, 1},
+    };
+    auto* grid = qobject_cast<QGridLayout*>(window.layout());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->count(), 9);
+    for (int index = 0; index < grid->count(); ++index) {
+        const Cell& cell = cells[index];
+        QWidget* placed = grid->itemAt(index)->widget();
+        ASSERT_EQ(placed->objectName(), QString::fromLatin1(cell.name)) << "grid order";
+        int row, column, row_span, column_span;
+        grid->getItemPosition(index, &row, &column, &row_span, &column_span);
+        EXPECT_EQ(std::tie(row, column, row_span, column_span),
+                  std::tie(cell.row, cell.column, cell.row_span, cell.column_span))
+            << cell.name;
+        const QVariant text =
+            placed->property(placed->inherits("QTextEdit") ? "plainText" : "text");
+        if (text.isValid() && cell.name != std::string("show_label")) {
+            EXPECT_EQ(text.toString(), cell.text) << cell.name;
+        }
+    }
+    auto* panel = widget<QLabel>(window, "show_label");
+    EXPECT_EQ(panel->minimumSize(), QSize(300, 300));
+    EXPECT_EQ(panel->maximumSize(), QSize(300, 300));
+    EXPECT_EQ(panel->pixmap(Qt::ReturnByValue).size(), QSize(300, 300));
+}
+
+TEST_F(HalvorinTest, QueryShowsPictureAndElevenLinesOneBlankLineApart) {
+    placeEntry("熊童子", makeJpeg(600, 450, Qt::red), elevenLines("x"));
+    Halvorin window;
+    widget<QTextEdit>(window, "text_result")->setPlainText("typed by the user");
+
+    query(window, QStringLiteral("熊童子"));
+
+    EXPECT_TRUE(near(panelCentre(window), Qt::red));
+    const QString expected = QString::fromStdString(
+        "行0: x\n\n行1: x\n\n行2: x\n\n行3: x\n\n行4: x\n\n行5: x\n\n行6: x\n\n行7: x\n\n行8: "
+        "x\n\n行9: "
+        "x\n\n行10: x");
+    EXPECT_EQ(description(window), expected);
+}
+
+TEST_F(HalvorinTest, PngStoredAsJpegNameShowsLikeAJpeg) {
+    placeEntry("png", makePng(1200, 900, Qt::green), elevenLines("p"));
+    Halvorin window;
+    query(window, "png");
+    EXPECT_TRUE(near(panelCentre(window), Qt::green));
+    EXPECT_EQ(widget<QLabel>(window, "show_label")->pixmap(Qt::ReturnByValue).size(),
+              QSize(300, 300));
+}
+
+TEST_F(HalvorinTest, NamesWithoutAnEntryChangeNothing) {
+    placeEntry("known", makeJpeg(50, 50, Qt::blue), elevenLines("k"));
+    fs::create_directories(root / "outside");
+    Halvorin window;
+    query(window, "known");
+    const qint64 shown = panelKey(window);
+    const QString text = description(window);
+
+    for (const QString& name : {QString(), QStringLiteral("."), QStringLiteral(".."),
+                                QStringLiteral("../succulents/known"), QStringLiteral("a\\b"),
+                                QString::fromStdString((root / "outside").string()),
+                                QStringLiteral("known "), QStringLiteral("missing")}) {
+        query(window, name);
+        EXPECT_EQ(panelKey(window), shown) << name.toStdString();
+        EXPECT_EQ(description(window), text) << name.toStdString();
+    }
+}
+
+TEST_F(HalvorinTest, RandomReadOfAPlainFileOnlyFillsTheNameField) {
+    writeFile(dataDir() / "stray.txt", "not an entry");
+    Halvorin window;
+    const qint64 shown = panelKey(window);
+
+    QTest::mouseClick(widget<QPushButton>(window, "button_random"), Qt::LeftButton);
+
+    EXPECT_EQ(widget<QLineEdit>(window, "line_edit")->text(), "stray.txt");
+    EXPECT_EQ(panelKey(window), shown);
+    EXPECT_EQ(description(window), QString());
+}
+
+TEST_F(HalvorinTest, RandomReadShowsTheOnlyEntry) {
+    placeEntry("唯一", makeJpeg(300, 300, Qt::blue), elevenLines("u"));
+    Halvorin window;
+    QTest::mouseClick(widget<QPushButton>(window, "button_random"), Qt::LeftButton);
+    EXPECT_EQ(widget<QLineEdit>(window, "line_edit")->text(), QStringLiteral("唯一"));
+    EXPECT_TRUE(near(panelCentre(window), Qt::blue));
+    EXPECT_TRUE(description(window).startsWith(QStringLiteral("行0: u")));
+}
+
+TEST_F(HalvorinTest, UndecodablePictureShowsPlaceholderAndStillTheDescription) {
+    placeEntry("before", makeJpeg(80, 80, Qt::red), elevenLines("b"));
+    placeEntry("broken", "this is not a picture", elevenLines("d"));
+    Halvorin window;
+    query(window, "before");
+    query(window, "broken");
+    EXPECT_FALSE(near(panelCentre(window), Qt::red));
+    EXPECT_TRUE(description(window).startsWith(QStringLiteral("行0: d")));
+}
+
+TEST_F(HalvorinTest, UnreadableRecordShowsNewPictureAndANoteNotTheOldText) {
+    placeEntry("before", makeJpeg(80, 80, Qt::red), elevenLines("b"));
+    placeEntry("cut", makeJpeg(80, 80, Qt::blue), elevenLines("c"));
+    const std::string record = readFile(dataDir() / "cut" / "info.pkl");
+    writeFile(dataDir() / "cut" / "info.pkl", record.substr(0, record.size() / 2));
+    Halvorin window;
+    query(window, "before");
+    query(window, "cut");
+    EXPECT_TRUE(near(panelCentre(window), Qt::blue));
+    EXPECT_FALSE(description(window).contains(QStringLiteral("行0")));
+    EXPECT_TRUE(description(window).contains(QStringLiteral("描述")));
+}
+
+TEST_F(HalvorinTest, RandomReadWithoutEntriesHintsAtAnUpdate) {
+    for (const bool remove_directory : {false, true}) {
+        if (remove_directory) {
+            fs::remove_all(dataDir());
+        }
+        Halvorin window;
+        widget<QLineEdit>(window, "line_edit")->setText("kept");
+        QTest::mouseClick(widget<QPushButton>(window, "button_random"), Qt::LeftButton);
+        EXPECT_EQ(widget<QLineEdit>(window, "line_edit")->text(), "kept");
+        EXPECT_TRUE(description(window).contains(QStringLiteral("数据更新")));
+    }
+}
+
+TEST_F(HalvorinTest, StartupPictureMissingOrUnusableFailsConstruction) {
+    fs::remove(root / "resources" / "icon" / "icon.png");
+    EXPECT_THROW(Halvorin window, StartupError);
+    writeFile(root / "resources" / "icon" / "icon.png", "garbage");
+    EXPECT_THROW(Halvorin window, StartupError);
+}
+
+TEST_F(HalvorinTest, ProgramStartedWithoutItsIconExitsNonZeroNamingTheFile) {
+    fs::remove(root / "resources" / "icon" / "icon.png");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QString::fromStdString(root.path().string()));
+    program.start(QStringLiteral(HALVORIN_BINARY), QStringList());
+    ASSERT_TRUE(program.waitForFinished(30'000));
+    EXPECT_NE(program.exitCode(), 0);
+    EXPECT_TRUE(program.readAllStandardError().contains("resources/icon/icon.png"));
+}
+
+}  // namespace

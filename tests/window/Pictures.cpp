@@ -1,0 +1,47 @@
+#include "Pictures.h"
+
+#include <memory>
+#include <vector>
+
+#include <vips/vips8>
+
+using vips::VImage;
+
+namespace {
+
+VImage flat(int width, int height, QColor colour) {
+    return VImage::black(width, height, VImage::option()->set("bands", 3))
+        .linear({1.0, 1.0, 1.0},
+                {static_cast<double>(colour.red()), static_cast<double>(colour.green()),
+                 static_cast<double>(colour.blue())})
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+std::string take(VipsBlob* blob) {
+    std::size_t size = 0;
+    const void* data = vips_blob_get(blob, &size);
+    std::string bytes(static_cast<const char*>(data), size);
+    vips_area_unref(reinterpret_cast<VipsArea*>(blob));
+    return bytes;
+}
+
+}  // namespace
+
+std::string makeJpeg(int width, int height, QColor colour) {
+    return take(flat(width, height, colour).jpegsave_buffer());
+}
+
+std::string makePng(int width, int height, QColor colour, int alpha) {
+    VImage image = flat(width, height, colour);
+    if (alpha != 255) {
+        image = image.bandjoin_const({static_cast<double>(alpha)});
+    }
+    return take(image.pngsave_buffer());
+}
+
+std::string makeRotatedJpeg(QColor left, QColor right) {
+    VImage image = flat(200, 100, left).insert(flat(100, 100, right), 100, 0);
+    image.set("orientation", 6);
+    return take(image.jpegsave_buffer());
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+#include <QColor>
+
+// Encoded pictures of one flat colour, made at run time so nothing large is committed.
+std::string makeJpeg(int width, int height, QColor colour);
+std::string makePng(int width, int height, QColor colour, int alpha = 255);
+// A JPEG whose left half is `left` and right half `right`, tagged as needing a quarter turn.
+std::string makeRotatedJpeg(QColor left, QColor right);

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+#include "SiteFixture.h"
+#include "WindowFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kIdle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+
+QString progress(int page, int pages) {
+    return QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2").arg(page).arg(pages);
+}
+
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 20'000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+std::vector<SitePlant> plants(const std::string& prefix, int count) {
+    std::vector<SitePlant> list;
+    for (int k = 1; k <= count; ++k) {
+        list.push_back({prefix + std::to_string(k), "Plant " + prefix + std::to_string(k)});
+    }
+    return list;
+}
+
+class UpdateTest : public ::testing::Test, public WindowFixture {
+protected:
+    CrawlerSettings crawlerSettings() {
+        CrawlerSettings settings = site.settings();
+        settings.savedir = dataDir();
+        return settings;
+    }
+
+    // Clicks the update button and returns the status texts the window showed until it ended.
+    QStringList runUpdate(Halvorin& window) {
+        QStringList texts;
+        QObject receiver;
+        QObject::connect(
+            &window, &Halvorin::statusIssued, &receiver,
+            [&texts](const QString& text) { texts << text; }, Qt::QueuedConnection);
+        auto* button = widget<QPushButton>(window, "button_update");
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_TRUE(waitUntil([button] { return button->isEnabled(); }));
+        QCoreApplication::processEvents();
+        return texts;
+    }
+
+    QString status(const Halvorin& window) { return widget<QLabel>(window, "tip_label")->text(); }
+
+    SiteFixture site;
+};
+
+TEST_F(UpdateTest, ShowsEachPageThenIdle) {
+    site.servePages({plants("a", 1), plants("b", 2)});
+    Halvorin window(crawlerSettings());
+    EXPECT_EQ(runUpdate(window),
+              (QStringList{progress(1, 2), progress(2, 2), progress(3, 2), kIdle}));
+    EXPECT_EQ(status(window), kIdle);
+    EXPECT_TRUE(fs::exists(dataDir() / "Plant b2" / "info.pkl"));
+}
+
+TEST_F(UpdateTest, FailureKeepsTheLastProgressAndALaterClickStartsAgain) {
+    site.servePages({plants("a", 1), plants("b", 1), plants("c", 1), plants("d", 1)});
+    site.server.on("/duorou/list_1_3.html",
+                   [](const httplib::Request&, httplib::Response& out) { out.status = 500; });
+    Halvorin window(crawlerSettings());
+    EXPECT_EQ(runUpdate(window), (QStringList{progress(1, 4), progress(2, 4), progress(3, 4)}));
+    EXPECT_EQ(status(window), progress(3, 4));
+    EXPECT_TRUE(fs::exists(dataDir() / "Plant b1"));
+
+    // Now the page count itself fails: the status line keeps what it showed before the click.
+    site.server.on("/duorou/list_1_1.html",
+                   [](const httplib::Request&, httplib::Response& out) { out.status = 503; });
+    const std::size_t before = site.server.requests().size();
+    EXPECT_TRUE(runUpdate(window).isEmpty());
+    EXPECT_EQ(site.server.requests().size(), before + 1) << "a new update ran";
+    EXPECT_EQ(status(window), progress(3, 4));
+}
+
+TEST_F(UpdateTest, WhileRunningTheButtonIsDisabledAndQueriesWork) {
+    site.servePages({plants("a", 2)});
+    std::atomic<bool> paused{false}, release{false};
+    CrawlerSettings settings = crawlerSettings();
+    settings.pause = [&](std::chrono::duration<double>) {
+        paused = true;
+        while (!release) {
+            QThread::msleep(2);
+        }
+    };
+    Halvorin window(settings);
+    auto* button = widget<QPushButton>(window, "button_update");
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return paused.load(); }));
+
+    const std::size_t requests = site.server.requests().size();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(site.server.requests().size(), requests);
+
+    widget<QLineEdit>(window, "line_edit")->setText("Plant a1");
+    QTest::mouseClick(widget<QPushButton>(window, "button_find"), Qt::LeftButton);
+    EXPECT_TRUE(description(window).startsWith(QStringLiteral("繁殖: about a1")));
+
+    release = true;
+    EXPECT_TRUE(waitUntil([button] { return button->isEnabled(); }));
+    EXPECT_TRUE(waitUntil([&] { return status(window) == kIdle; }));
+}
+
+TEST_F(UpdateTest, ClosingTheWindowKeepsTheProgramUntilEveryEntryIsWritten) {
+    const std::vector<SitePlant> listed = plants("z", 4);
+    site.servePages({listed});
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QString::fromStdString(root.path().string()));
+    program.start(QStringLiteral(CLOSE_DURING_UPDATE_BINARY),
+                  {QString::fromStdString(site.server.root())});
+    ASSERT_TRUE(program.waitForFinished(60'000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    for (const SitePlant& plant : listed) {
+        EXPECT_EQ(readFile(dataDir() / ("Plant " + plant.id) / "show.jpg"),
+                  SiteFixture::pictureOf(plant.id));
+        EXPECT_TRUE(fs::exists(dataDir() / ("Plant " + plant.id) / "info.pkl"));
+    }
+}
+
+}  // namespace

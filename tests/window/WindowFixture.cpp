@@ -1,0 +1,42 @@
+#include "WindowFixture.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include "entrystore/EntryStore.h"
+
+namespace fs = std::filesystem;
+
+WindowFixture::WindowFixture() : cwd(root.path()) {
+    fs::create_directories(root / "resources" / "icon");
+    fs::create_directories(dataDir());
+    fs::copy_file(fs::path(HALVORIN_SOURCE_DIR) / "resources" / "icon" / "icon.png",
+                  root / "resources" / "icon" / "icon.png");
+}
+
+void WindowFixture::placeEntry(const std::string& name, const std::string& picture,
+                               const std::vector<std::string>& intro) const {
+    EntryStore(dataDir()).saveEntry({name, "http://example.invalid/" + name + ".jpg", intro},
+                                    picture);
+}
+
+std::vector<std::string> WindowFixture::elevenLines(const std::string& tag) {
+    std::vector<std::string> lines;
+    for (int k = 0; k < 11; ++k) {
+        lines.push_back("行" + std::to_string(k) + ": " + tag);
+    }
+    return lines;
+}
+
+QColor WindowFixture::panelCentre(const Halvorin& window) {
+    const QImage image = widget<QLabel>(window, "show_label")->pixmap(Qt::ReturnByValue).toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+qint64 WindowFixture::panelKey(const Halvorin& window) {
+    return widget<QLabel>(window, "show_label")->pixmap(Qt::ReturnByValue).cacheKey();
+}
+
+QString WindowFixture::description(const Halvorin& window) {
+    return widget<QTextEdit>(window, "text_result")->toPlainText();
+}
