@@ -10,7 +10,7 @@ packages=(
     libvips-dev
     libgtest-dev libgmock-dev
     libbenchmark-dev
-    libcpp-httplib-dev
+    libcpp-httplib-dev zlib1g-dev
 )
 
 missing=()
