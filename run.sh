@@ -1,10 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program in Release and starts it from the project root,
-# where resources/icon/icon.png and resources/succulents resolve.
+# Installs what is missing, builds the program in Release and starts it from the project root, where
+# resources/icon/icon.png and resources/succulents resolve.
+#
+#   ./run.sh             reads the bundled demo site, started here on 127.0.0.1:8737
+#   ./run.sh --site URL  reads the site at URL (scheme, host and optional port) instead
 set -euo pipefail
 cd "$(dirname "$0")"
 
+demo_port=8737
+site_root="http://127.0.0.1:${demo_port}"
+use_demo=1
+if [ "${1:-}" = "--site" ]; then
+    [ -n "${2:-}" ] || { echo "usage: $0 [--site URL]" >&2; exit 2; }
+    site_root="${2%/}"
+    use_demo=0
+    shift 2
+fi
+
 scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_TESTS=OFF
-cmake --build build/release --target Halvorin
-exec build/release/Halvorin/Halvorin "$@"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_TESTS=OFF \
+    -DHALVORIN_BUILD_BENCH=OFF -DSUCCULENT_SITE_ROOT="${site_root}"
+cmake --build build/release --target Halvorin Halvorin-demo-site
+
+if [ "$use_demo" = 1 ]; then
+    build/release/demo-site/Halvorin-demo-site "$demo_port" resources/demo-site &
+    demo_pid=$!
+    trap 'kill "$demo_pid" 2>/dev/null; wait "$demo_pid" 2>/dev/null || true' EXIT
+fi
+build/release/Halvorin/Halvorin "$@"
