@@ -117,6 +117,18 @@ TEST_F(HalvorinTest, NamesWithoutAnEntryChangeNothing) {
     }
 }
 
+TEST_F(HalvorinTest, EnterInTheNameFieldDoesNothing) {
+    placeEntry("known", makeJpeg(50, 50, Qt::blue), elevenLines("k"));
+    Halvorin window;
+    const qint64 shown = panelKey(window);
+    auto* name = widget<QLineEdit>(window, "line_edit");
+    name->setText("known");
+    QTest::keyClick(name, Qt::Key_Return);
+    QTest::keyClick(name, Qt::Key_Enter);
+    EXPECT_EQ(panelKey(window), shown);
+    EXPECT_EQ(description(window), QString());
+}
+
 TEST_F(HalvorinTest, RandomReadOfAPlainFileOnlyFillsTheNameField) {
     writeFile(dataDir() / "stray.txt", "not an entry");
     Halvorin window;
