@@ -1,0 +1,151 @@
+// A name as a title or a user could give it, and picture bytes as a server could send them, saved
+// into a data directory inside a temporary directory made once per process. Whatever the name,
+// nothing may appear anywhere but in an entry directory directly inside the data directory.
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "entrystore/EntryRecord.h"
+#include "entrystore/EntryStore.h"
+#include "entrystore/RecordCodec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Often enough that listing the data directory after every save stays cheap, seldom enough that
+// saving over an existing entry is exercised too.
+constexpr unsigned kCleanEvery = 64;
+// The longest file name Linux file systems take; a longer name fails in the file system instead.
+constexpr std::size_t kNameMax = 255;
+
+const std::set<std::string> kEntryFiles = {"show.jpg", "info.pkl"};
+
+struct Sandbox {
+    fs::path root;
+    fs::path data;
+    // Every name saved since the data directory was last removed.
+    std::set<std::string> saved;
+    unsigned runs = 0;
+};
+
+Sandbox makeSandbox() {
+    std::string pattern = (fs::temp_directory_path() / "halvorin-fuzz-save-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    FUZZ_CHECK(mkdtemp(buffer.data()) != nullptr);
+    const fs::path root(buffer.data());
+    return {root, root / "data", {}, 0};
+}
+
+// Never destroyed, so that the exit handler that removes the directory can still read its path.
+Sandbox& sandbox() {
+    static Sandbox& box = []() -> Sandbox& {
+        Sandbox& made = *new Sandbox(makeSandbox());
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(sandbox().root, ignored);
+        });
+        return made;
+    }();
+    return box;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    FUZZ_CHECK(in.good());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+EntryRecord recordNamed(const std::string& name) {
+    EntryRecord record{name, "http://127.0.0.1/show.jpg", {}};
+    for (int line = 0; line < 11; ++line) {
+        record.intro.push_back("第" + std::to_string(line) + "行");
+    }
+    return record;
+}
+
+void checkSavedEntry(const Sandbox& box, const EntryStore& store, const EntryRecord& record,
+                     const std::string& picture) {
+    const fs::path dir = box.data / fs::u8path(record.name);
+    FUZZ_CHECK(dir.parent_path() == box.data);
+    FUZZ_CHECK(dir.filename().u8string() == record.name);
+    FUZZ_CHECK(store.hasEntry(record.name));
+    FUZZ_CHECK(store.picturePath(record.name) == dir / "show.jpg");
+    FUZZ_CHECK(readFile(dir / "show.jpg") == picture);
+    FUZZ_CHECK(readFile(dir / "info.pkl") == encodeRecord(record));
+    const std::optional<std::vector<std::string>> intro = store.loadRecord(record.name);
+    FUZZ_CHECK(intro.has_value() && *intro == record.intro);
+}
+
+// The temporary root holds the data directory and nothing else; the data directory holds one
+// directory per name saved, each holding the two entry files and nothing else (no temporaries,
+// nothing deeper).
+void checkSandbox(const Sandbox& box) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(box.root)) {
+        FUZZ_CHECK(entry.path() == box.data);
+        FUZZ_CHECK(fs::is_directory(entry.symlink_status()));
+    }
+    if (!fs::exists(box.data)) {
+        FUZZ_CHECK(box.saved.empty());
+        return;
+    }
+    std::set<std::string> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(box.data)) {
+        FUZZ_CHECK(fs::is_directory(entry.symlink_status()));
+        found.insert(entry.path().filename().u8string());
+        for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+            FUZZ_CHECK(fs::is_regular_file(file.symlink_status()));
+            FUZZ_CHECK(kEntryFiles.count(file.path().filename().u8string()) == 1);
+        }
+    }
+    FUZZ_CHECK(found == box.saved);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const std::string name = input.ConsumeRandomLengthString();
+    const std::string picture = input.ConsumeRemainingBytesAsString();
+
+    Sandbox& box = sandbox();
+    if (++box.runs % kCleanEvery == 0) {
+        // The whole data directory, so that saving into a missing one is exercised too.
+        fs::remove_all(box.data);
+        box.saved.clear();
+    }
+
+    const EntryStore store(box.data);
+    const EntryRecord record = recordNamed(name);
+    const bool accepted = EntryStore::isValidName(name);
+    std::optional<EntryStore::SaveResult> result;
+    try {
+        result = store.saveEntry(record, picture);
+    } catch (const fs::filesystem_error&) {
+        // Only a name the file system finds too long may fail, and only after it was accepted.
+        FUZZ_CHECK(accepted && name.size() > kNameMax);
+    }
+
+    if (!accepted) {
+        FUZZ_CHECK(result == EntryStore::SaveResult::skipped);
+    } else if (result) {
+        FUZZ_CHECK(*result == EntryStore::SaveResult::saved);
+        box.saved.insert(name);
+        checkSavedEntry(box, store, record, picture);
+    }
+    checkSandbox(box);
+    return 0;
+}

@@ -1,0 +1,119 @@
+// Writes seed inputs that only the program's own code can make well: record files made by the
+// writer from the fixture pages, and the same records and some names laid out the way the
+// FuzzedDataProvider-based targets read their input.
+//
+// Usage: fuzz_seed_writer FIXTURE_PAGES_DIR CORPUS_ROOT
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "crawler/CrawlError.h"
+#include "crawler/DetailPage.h"
+#include "crawler/GbkDecoder.h"
+#include "crawler/HtmlDocument.h"
+#include "crawler/ListPage.h"
+#include "entrystore/EntryRecord.h"
+#include "entrystore/RecordCodec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// One string as FuzzedDataProvider::ConsumeRandomLengthString reads it back: a backslash is
+// doubled, and a backslash followed by any other byte ends the string.
+std::string providerString(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '\\') {
+            out += c;
+        }
+    }
+    return out + "\\|";
+}
+
+std::vector<std::string> fixtureNames(const fs::path& pages) {
+    std::vector<std::string> names;
+    for (const ListItem& item :
+         readListItems(HtmlDocument::parse(decodeGbk(readFile(pages / "list_two_items.html"))))) {
+        names.push_back(item.name);
+    }
+    return names;
+}
+
+std::vector<EntryRecord> fixtureRecords(const fs::path& pages) {
+    const std::vector<std::string> names = fixtureNames(pages);
+    std::vector<EntryRecord> records = {{"", "", {}}, {"a", "b", {"c"}}};
+    for (const fs::directory_entry& file : fs::directory_iterator(pages)) {
+        const std::string stem = file.path().stem().string();
+        if (stem.rfind("detail_", 0) != 0) {
+            continue;
+        }
+        try {
+            const std::vector<std::string> intro =
+                parseDetailPage(HtmlDocument::parse(decodeGbk(readFile(file.path()))));
+            const std::string& name = names[records.size() % names.size()];
+            records.push_back({name, "http://127.0.0.1:8737/uploads/" + stem + ".jpg", intro});
+        } catch (const CrawlError&) {
+            // Pages that show a refusal make no record.
+        }
+    }
+    return records;
+}
+
+std::string roundTripInput(const EntryRecord& record) {
+    std::string input = providerString(record.name) + providerString(record.picture_url);
+    for (const std::string& line : record.intro) {
+        input += providerString(line);
+    }
+    return input;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s FIXTURE_PAGES_DIR CORPUS_ROOT\n", argv[0]);
+        return 2;
+    }
+    try {
+        const fs::path pages = argv[1];
+        const fs::path corpus = argv[2];
+
+        const std::vector<EntryRecord> records = fixtureRecords(pages);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const std::string file = "seed-" + std::to_string(i);
+            writeFile(corpus / "record_decode" / (file + ".pkl"), encodeRecord(records[i]));
+            writeFile(corpus / "record_roundtrip" / file, roundTripInput(records[i]));
+        }
+
+        const std::string picture = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\xFF\xD9";
+        std::vector<std::string> names = fixtureNames(pages);
+        names.insert(names.end(),
+                     {"", ".", "..", "a/b", "a\\b", "C:", std::string("a\0b", 3), "\xE7\x8E",
+                      "...a", std::string(255, 'x'), std::string(256, 'x')});
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            writeFile(corpus / "entry_save" / ("seed-" + std::to_string(i)),
+                      providerString(names[i]) + picture);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "fuzz_seed_writer: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
