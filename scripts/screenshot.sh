@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Takes the README's picture of the window, docs/screenshot.png: builds the screenshot tool in
+# build/screenshot, starts the bundled demo site on a free port, and runs the real window under Xvfb
+# (a real X server, with fonts for the Chinese text and the rating emoji) in a fresh temporary
+# folder: update from the demo site, query one plant, save the window.
+#
+# Usage: scripts/screenshot.sh [PLANT_NAME]   (熊童子 when not given)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+plant="${1:-熊童子}"
+output="$root/docs/screenshot.png"
+
+scripts/install-deps.sh
+# Only the screenshot needs these: an X server, a font with the window's Chinese characters
+# (fonts-wqy-zenhei is a fraction of the size of fonts-noto-cjk) and one with the emoji that the
+# ratings are written in.
+missing=()
+for package in xvfb fonts-wqy-zenhei fonts-noto-color-emoji; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    as_root=()
+    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+
+build=build/screenshot
+nice cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_TESTS=OFF \
+    -DHALVORIN_BUILD_BENCH=OFF -DHALVORIN_BUILD_TOOLS=ON >/dev/null
+nice cmake --build "$build" --target halvorin-screenshot Halvorin-demo-site
+
+work=$(mktemp -d)
+site_pid=
+xvfb_pid=
+cleanup() {
+    for pid in $site_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+: >"$work/site.log"
+"$build/demo-site/Halvorin-demo-site" 0 resources/demo-site >>"$work/site.log" 2>&1 &
+site_pid=$!
+site_root=
+for _ in $(seq 100); do
+    site_root=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/site.log" || true)
+    [ -n "$site_root" ] && break
+    sleep 0.1
+done
+if [ -z "$site_root" ]; then
+    echo "the demo site did not start:" >&2
+    cat "$work/site.log" >&2
+    exit 1
+fi
+
+# -displayfd lets the server pick a free display and says which once it accepts clients.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
+    2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+
+mkdir -p "$work/run/resources/icon" docs
+mkdir -m 700 "$work/runtime"
+cp resources/icon/icon.png "$work/run/resources/icon/"
+(cd "$work/run" &&
+    DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
+        "$root/$build/tools/screenshot/halvorin-screenshot" "$site_root" "$output" "$plant")
+
+echo "wrote docs/screenshot.png ($(stat -c %s "$output") bytes)"
