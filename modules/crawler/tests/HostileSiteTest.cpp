@@ -1,0 +1,455 @@
+// A site that misbehaves, one way per row. Whatever it does, the
+// update must end cleanly (a CrawlError or a filesystem_error from construction or from next()),
+// the entries stored by an earlier update must keep their bytes, nothing may appear outside the
+// data directory or half-written inside it, and the process must go on to run a normal update.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RawServer.h"
+#include "SiteFixture.h"
+#include "crawler/CrawlError.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+enum class Outcome {
+    construction_fails,  // CrawlError from the constructor
+    step_fails,          // CrawlError from next()
+    step_fails_on_disk,  // std::filesystem::filesystem_error from next()
+    completes,           // next() returned true
+};
+
+const char* describe(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::construction_fails:
+            return "construction fails";
+        case Outcome::step_fails:
+            return "the step fails";
+        case Outcome::step_fails_on_disk:
+            return "the step fails on the file system";
+        case Outcome::completes:
+            return "the update completes";
+    }
+    return "?";
+}
+
+std::string gzipped(const std::string& data) {
+    z_stream stream{};
+    // 31 window bits: a gzip stream.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        throw std::runtime_error("deflateInit2 failed");
+    }
+    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) {
+        throw std::runtime_error("deflate did not finish");
+    }
+    return out;
+}
+
+// Every directory and file under `root`, by relative path; a file maps to its bytes.
+std::map<std::string, std::string> treeOf(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).string();
+        tree[relative] = entry.is_directory() ? "<directory>" : readFile(entry.path());
+    }
+    return tree;
+}
+
+std::vector<SitePlant> listedPlants() {
+    return {{"a1", "Plant a1"}, {"a2", "Plant a2"}, {"a3", "Plant a3"}};
+}
+
+// The site of the table: one list page of three plants. Rows turn the second plant, "a2", or the
+// list page itself hostile; "a2" is already stored when they do.
+class HostileSite : public SiteFixture {
+public:
+    void serveBaseline() {
+        plants = listedPlants();
+        page_count = "1";
+        picture_urls.clear();
+        servePages({plants});
+        serveList();
+    }
+
+    // Serves list page 1 from `plants`, `page_count` and `picture_urls`.
+    void serveList() {
+        std::string html = listPage(1, plants);
+        html.replace(html.find("<strong>1<"), 10, "<strong>" + page_count + "<");
+        for (std::size_t at = html.find("{{ROOT}}"); at != std::string::npos;
+             at = html.find("{{ROOT}}", at)) {
+            html.replace(at, 8, server.root());
+        }
+        for (const auto& [id, url] : picture_urls) {
+            const std::string served = pictureUrl(id);
+            html.replace(html.find(served), served.size(), url);
+        }
+        server.serve("/duorou/list_1_1.html", html);
+    }
+
+    void redirect(const std::string& from, std::string to) {
+        server.on(from, [to = std::move(to)](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect(to);
+        });
+    }
+
+    void serveGzipBomb(const std::string& path, std::size_t inflated_size) {
+        auto bomb = std::make_shared<std::string>(gzipped(std::string(inflated_size, '\0')));
+        server.on(path, [bomb](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Content-Encoding", "gzip");
+            // Not a type cpp-httplib would compress a second time on its own.
+            response.set_content(*bomb, "application/octet-stream");
+        });
+    }
+
+    // Has the raw server answer the picture request of "a2".
+    void answerPictureByHand(RawServer::Answer answer) {
+        raw = std::make_unique<RawServer>(std::move(answer));
+        picture_urls["a2"] = raw->root() + "/pictures/a2.jpg";
+        serveList();
+    }
+
+    void retitle(const std::string& title) {
+        plants[1].title = title;
+        serveList();
+    }
+
+    CrawlerSettings crawlerSettings() {
+        CrawlerSettings crawl = settings();
+        crawl.fetch_limits = limits;
+        // A row whose failure never comes fails in seconds rather than at the one-minute default.
+        crawl.fetch_limits.total_timeout = std::min(crawl.fetch_limits.total_timeout, 10'000ms);
+        return crawl;
+    }
+
+    std::vector<SitePlant> plants;
+    std::string page_count;
+    std::map<std::string, std::string> picture_urls;
+    FetchLimits limits;
+    std::unique_ptr<RawServer> raw;
+    // Outside the crawl's root: where a redirect to file: points.
+    TempDir elsewhere;
+};
+
+struct RunResult {
+    Outcome outcome = Outcome::completes;
+    std::string message;
+    std::size_t page_count = 0;
+};
+
+struct HostileRow {
+    std::string name;
+    // What must hold besides the checks every row makes.
+    std::string holds;
+    std::function<void(HostileSite&)> arrange;
+    Outcome outcome;
+    // Entries the row adds beside those stored before it; each must hold both files.
+    std::vector<std::string> new_entries = {};
+    // Further checks of the row, run after the hostile update; may be empty.
+    std::function<void(HostileSite&, const RunResult&)> also = {};
+};
+
+void PrintTo(const HostileRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+std::string nestedDivs(std::size_t bytes) {
+    std::string divs;
+    divs.reserve(bytes);
+    while (divs.size() + 5 <= bytes) {
+        divs += "<div>";
+    }
+    return divs;
+}
+
+bool requested(const HostileSite& site, const std::string& path) {
+    for (const RecordedRequest& request : site.server.requests()) {
+        if (request.path == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A skipped item is not a failure: the walk goes on to the next one.
+void wentOnToA3(HostileSite& site, const RunResult&) {
+    EXPECT_TRUE(requested(site, "/pictures/a3.jpg"));
+}
+
+std::vector<HostileRow> hostileRows() {
+    const std::string head_of_picture =
+        "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n";
+    return {
+        {"RedirectLoop", "the picture request gives up at the redirect limit",
+         [](HostileSite& site) { site.redirect("/pictures/a2.jpg", "/pictures/a2.jpg"); },
+         Outcome::step_fails},
+        {"RedirectToFile", "the local file is never read into the entry",
+         [](HostileSite& site) {
+             writeFile(site.elsewhere / "secret.jpg", "a local file, not the picture");
+             site.redirect("/pictures/a2.jpg",
+                           "file://" + (site.elsewhere / "secret.jpg").string());
+         },
+         Outcome::step_fails},
+        {"RedirectToFtp",
+         "no request leaves for the other scheme",
+         [](HostileSite& site) {
+             const std::string host = site.server.root().substr(7);
+             site.redirect("/plants/a2.html", "ftp://" + host + "/plants/a2.html");
+         },
+         Outcome::step_fails,
+         {},
+         [](HostileSite& site, const RunResult&) {
+             EXPECT_EQ(site.server.requests().back().path, "/plants/a2.html");
+         }},
+        {"RedirectToGopher",
+         "the page count is never read",
+         [](HostileSite& site) {
+             const std::string host = site.server.root().substr(7);
+             site.redirect("/duorou/list_1_1.html", "gopher://" + host + "/1");
+         },
+         Outcome::construction_fails,
+         {},
+         [](HostileSite& site, const RunResult&) { EXPECT_EQ(site.server.requests().size(), 1u); }},
+        {"GzipBombSmallCap", "4 MiB inflated from a few KB stop at a 1 MiB cap",
+         [](HostileSite& site) {
+             site.limits.max_body_bytes = 1 * kMiB;
+             site.serveGzipBomb("/pictures/a2.jpg", 4 * kMiB);
+         },
+         Outcome::step_fails},
+        {"GzipBombDefaultCap", "64 MiB inflated from ~64 KB stop at the default 32 MiB cap",
+         [](HostileSite& site) { site.serveGzipBomb("/pictures/a2.jpg", 64 * kMiB); },
+         Outcome::step_fails},
+        {"ContentLengthLies", "a body cut short of its declared length is no picture",
+         [head_of_picture](HostileSite& site) {
+             site.answerPictureByHand([head_of_picture](int socket, const std::string&) {
+                 RawServer::sendAll(socket, head_of_picture + "Content-Length: 300000\r\n\r\n" +
+                                                std::string(1000, 'j'));
+             });
+         },
+         Outcome::step_fails},
+        {"DripBelowLowSpeed", "a body at 50 B/s fails the 100 B/s floor within its 1 s window",
+         [](HostileSite& site) {
+             site.limits.low_speed_bytes_per_second = 100;
+             site.limits.low_speed_time = 1s;
+             site.server.on("/pictures/a2.jpg",
+                            [](const httplib::Request&, httplib::Response& response) {
+                                response.set_chunked_content_provider(
+                                    "image/jpeg", [](std::size_t offset, httplib::DataSink& sink) {
+                                        if (offset >= 10'000) {
+                                            sink.done();
+                                            return true;
+                                        }
+                                        std::this_thread::sleep_for(200ms);
+                                        return sink.write("0123456789", 10);
+                                    });
+                            });
+         },
+         Outcome::step_fails},
+        {"ResetMidBody", "a connection reset after 64 KB of 200 KB is no picture",
+         [head_of_picture](HostileSite& site) {
+             site.answerPictureByHand([head_of_picture](int socket, const std::string&) {
+                 RawServer::sendAll(socket, head_of_picture + "Content-Length: 200000\r\n\r\n" +
+                                                std::string(64 * 1024, 'j'));
+                 RawServer::resetOnClose(socket);
+             });
+         },
+         Outcome::step_fails},
+        {"PageCount2Pow31", "no list of 2^31 URLs is built",
+         [](HostileSite& site) {
+             site.page_count = "2147483648";
+             site.serveList();
+         },
+         Outcome::construction_fails},
+        {"PageCountMinus5",
+         "no list page: next() reports the end at once, without a request",
+         [](HostileSite& site) {
+             site.page_count = "-5";
+             site.serveList();
+         },
+         Outcome::completes,
+         {},
+         [](HostileSite& site, const RunResult& result) {
+             EXPECT_EQ(result.page_count, 0u);
+             EXPECT_EQ(site.server.requests().size(), 1u) << "the page count only";
+         }},
+        // libxml2 stops building the tree at its nesting limit (256 without HTML_PARSE_HUGE), so
+        // the depth costs neither stack nor memory, and what follows the nesting is cut off.
+        {"NestedDivsBeforeMainBox", "20 MB of nested divs hide the main box behind the limit",
+         [](HostileSite& site) {
+             const std::string page = SiteFixture::detailPage("about a2");
+             site.server.serve("/plants/a2.html",
+                               replacedOnce(page, "<body>", "<body>" + nestedDivs(20'000'000)));
+         },
+         Outcome::step_fails},
+        {"NestedDivsAfterContent", "20 MB of nested divs after the content change nothing",
+         [](HostileSite& site) {
+             const std::string page = SiteFixture::detailPage("about a2");
+             site.server.serve("/plants/a2.html",
+                               replacedOnce(page, "</body>", nestedDivs(20'000'000) + "</body>"));
+         },
+         Outcome::completes},
+        {"RatingX99999999999", "a rating beyond 50 symbols is refused, not built",
+         [](HostileSite& site) {
+             const std::string page = SiteFixture::detailPage("about a2");
+             site.server.serve("/plants/a2.html",
+                               replacedOnce(page, "/i/x3.gif", "/i/x99999999999.gif"));
+         },
+         Outcome::step_fails},
+        {"TitleDotDot",
+         "refused name: skipped, the walk goes on to a3",
+         [](HostileSite& site) { site.retitle(".."); },
+         Outcome::completes,
+         {},
+         wentOnToA3},
+        {"TitleClimbingPath",
+         "the slashes become dashes: stored inside the data directory",
+         [](HostileSite& site) { site.retitle("a/../../b"); },
+         Outcome::completes,
+         {"a-..-..-b"}},
+        {"TitleCon",
+         "an ordinary name on this system: stored",
+         [](HostileSite& site) { site.retitle("con"); },
+         Outcome::completes,
+         {"con"}},
+        {"TitleDrive",
+         "refused name (':' names a drive or stream on Windows): skipped",
+         [](HostileSite& site) { site.retitle("C:"); },
+         Outcome::completes,
+         {},
+         wentOnToA3},
+        {"Title300Bytes", "longer than NAME_MAX: the save fails, no directory is made",
+         [](HostileSite& site) { site.retitle(std::string(300, 'n')); },
+         Outcome::step_fails_on_disk},
+        // libxml2 ends an attribute value at a character reference to NUL, so the name is what
+        // stands before it and never holds a NUL.
+        {"TitleNulEscape",
+         "stored under the text before the escape",
+         [](HostileSite& site) { site.retitle("Nul&#0;Name"); },
+         Outcome::completes,
+         {"Nul"}},
+    };
+}
+
+class HostileSiteTest : public ::testing::TestWithParam<HostileRow>, public HostileSite {
+protected:
+    // A proxy set in a developer's environment would take the loopback requests elsewhere.
+    static void SetUpTestSuite() {
+        for (const char* name :
+             {"http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY"}) {
+            unsetenv(name);
+        }
+    }
+
+    // Only the two exception types of a clean failure are caught; anything else fails the test.
+    RunResult crawl() {
+        RunResult result;
+        std::optional<SucculentCrawler> crawler;
+        try {
+            crawler.emplace(crawlerSettings());
+        } catch (const CrawlError& error) {
+            return {Outcome::construction_fails, error.what(), 0};
+        }
+        result.page_count = crawler->pageUrls().size();
+        try {
+            while (!crawler->next()) {
+            }
+        } catch (const CrawlError& error) {
+            return {Outcome::step_fails, error.what(), result.page_count};
+        } catch (const fs::filesystem_error& error) {
+            return {Outcome::step_fails_on_disk, error.what(), result.page_count};
+        }
+        return result;
+    }
+
+    // What the root must hold: what it held before the row, byte for byte, and the row's new
+    // entries, each a directory with its two files.
+    void expectTreeKeptWith(const std::map<std::string, std::string>& before,
+                            const std::vector<std::string>& new_entries) {
+        std::map<std::string, std::string> after = treeOf(root.path());
+        for (const std::string& name : new_entries) {
+            const fs::path dir = fs::path("resources") / "succulents" / name;
+            for (const fs::path& path : {dir, dir / "show.jpg", dir / "info.pkl"}) {
+                EXPECT_EQ(after.erase(path.string()), 1u) << path << " was not written";
+            }
+        }
+        for (const auto& [path, bytes] : before) {
+            auto found = after.find(path);
+            if (found == after.end()) {
+                ADD_FAILURE() << path << " was lost";
+                continue;
+            }
+            EXPECT_TRUE(found->second == bytes) << path << " changed";
+            after.erase(found);
+        }
+        for (const auto& [path, bytes] : after) {
+            ADD_FAILURE() << path << " appeared";
+        }
+    }
+};
+
+TEST_P(HostileSiteTest, EndsCleanlyAndKeepsWhatWasStored) {
+    const HostileRow& row = GetParam();
+    SCOPED_TRACE(row.name + ": " + describe(row.outcome) + "; " + row.holds);
+    serveBaseline();
+    ASSERT_EQ(crawl().outcome, Outcome::completes);
+    const std::map<std::string, std::string> stored = treeOf(root.path());
+    ASSERT_EQ(stored.size(), 2u + 3u * 3u) << "resources, the data directory, three entries";
+
+    row.arrange(*this);
+    const std::map<std::string, std::string> outside = treeOf(elsewhere.path());
+    server.clearRequests();
+    const RunResult result = crawl();
+
+    EXPECT_EQ(result.outcome, row.outcome) << describe(result.outcome) << ": " << result.message;
+    RecordProperty("message", result.message);
+    expectTreeKeptWith(stored, row.new_entries);
+    EXPECT_EQ(treeOf(elsewhere.path()), outside);
+    if (row.outcome == Outcome::step_fails || row.outcome == Outcome::step_fails_on_disk) {
+        EXPECT_FALSE(requested(*this, "/plants/a3.html")) << "the step went on after the failure";
+    }
+    if (row.also) {
+        row.also(*this, result);
+    }
+
+    // The process is still fit for work: the same site, behaving again, is crawled whole.
+    raw.reset();
+    limits = FetchLimits{};
+    serveBaseline();
+    const RunResult again = crawl();
+    EXPECT_EQ(again.outcome, Outcome::completes) << again.message;
+    expectTreeKeptWith(stored, row.new_entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileSiteTest, ::testing::ValuesIn(hostileRows()),
+                         [](const ::testing::TestParamInfo<HostileRow>& row) {
+                             return row.param.name;
+                         });
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "RawServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+RawServer::RawServer(Answer answer) : answer_(std::move(answer)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(listener_, 8) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (listener_ >= 0) {
+            close(listener_);
+        }
+        throw std::runtime_error("the raw server could not listen on 127.0.0.1");
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+}
+
+RawServer::~RawServer() {
+    // Wakes the pending accept(), which then fails and ends the loop.
+    shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    close(listener_);
+}
+
+std::string RawServer::root() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void RawServer::sendAll(int socket, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent <= 0) {
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+}
+
+void RawServer::resetOnClose(int socket) {
+    const linger abort_on_close{1, 0};
+    setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+}
+
+void RawServer::serve() {
+    for (;;) {
+        const int client = accept(listener_, nullptr, nullptr);
+        if (client < 0) {
+            return;
+        }
+        ++connections_;
+        // A client that sends no complete head must not hold the server forever.
+        const timeval timeout{5, 0};
+        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        std::string head;
+        char buffer[4096];
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t got = recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                break;
+            }
+            head.append(buffer, static_cast<std::size_t>(got));
+        }
+        answer_(client, head.substr(0, head.find("\r\n\r\n")));
+        close(client);
+    }
+}

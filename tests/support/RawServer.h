@@ -1,0 +1,40 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+// A server on 127.0.0.1 at an ephemeral port that answers every connection by hand, for answers an
+// HTTP library would never send: a Content-Length that lies, a connection reset in mid-body.
+// Connections are answered one after another on the server's own thread. POSIX only.
+class RawServer {
+public:
+    // Called with the connected socket and the request head as received (up to the blank line).
+    // The socket is closed when it returns.
+    using Answer = std::function<void(int socket, const std::string& head)>;
+
+    explicit RawServer(Answer answer);
+    ~RawServer();
+    RawServer(const RawServer&) = delete;
+    RawServer& operator=(const RawServer&) = delete;
+
+    // "http://127.0.0.1:<port>", without a trailing slash.
+    std::string root() const;
+    int connections() const { return connections_; }
+
+    // Writes all of `bytes`, or as much as the peer takes before it goes away.
+    static void sendAll(int socket, std::string_view bytes);
+    // Makes the coming close send a reset instead of an orderly end of stream.
+    static void resetOnClose(int socket);
+
+private:
+    void serve();
+
+    Answer answer_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
