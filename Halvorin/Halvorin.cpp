@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <fstream>
-#include <sstream>
 
 #include <QGridLayout>
 #include <QIcon>
@@ -26,13 +25,19 @@ const QString kUnreadableRecordNote =
     QStringLiteral("无法读取这个条目的描述, 请重新点击\"数据更新\"。");
 const QString kEmptyCollectionNote = QStringLiteral("本地还没有任何条目, 请先点击\"数据更新\"。");
 
+// Sized from the file rather than streamed: a picture can be megabytes, read on every query.
 std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (!in || !(content << in.rdbuf())) {
+    std::error_code not_a_file;
+    if (!std::filesystem::is_regular_file(path, not_a_file)) {
+        throw PictureError("not a file: " + path.u8string());
+    }
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::string content(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size < 0 || !in.seekg(0) || !in.read(content.data(), size)) {
         throw PictureError("cannot read " + path.u8string());
     }
-    return content.str();
+    return content;
 }
 
 // Shown in place of a picture that can't be decoded, so the old entry's picture never stands beside

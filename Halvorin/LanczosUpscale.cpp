@@ -2,11 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
 constexpr double kLobes = 3.0;
 constexpr double kPi = 3.14159265358979323846;
+
+// Weights are 2.14 fixed point: a weight of one fits a 16-bit lane with room for the lobes above
+// it, and a sum over any window of 8-bit samples fits 32 bits many times over.
+constexpr int kWeightBits = 14;
+constexpr int kWeightOne = 1 << kWeightBits;
 
 double lanczos(double x) {
     if (x == 0.0) {
@@ -19,76 +35,370 @@ double lanczos(double x) {
     return kLobes * std::sin(px) * std::sin(px / kLobes) / (px * px);
 }
 
-// The taps and normalised weights that make output pixel `out` of a line of `in_size` pixels
-// stretched to `out_size`, with pixel centres aligned.
-struct Taps {
-    int first = 0;
-    std::vector<double> weights;
+// How each output line along one axis is made from the input lines: the window of `taps`
+// consecutive lines starting at first[out], with `taps` weights per output line. Every window lies
+// inside the input, so the loops below never test an index.
+struct Kernel {
+    int taps = 0;
+    std::vector<int> first;
+    std::vector<std::int16_t> weights;
+    // Weights k and k + 1 of each line as the two halves of one 32-bit word, k even.
+    std::vector<std::int32_t> pairs;
 };
 
-std::vector<Taps> tapsFor(int in_size, int out_size) {
-    std::vector<Taps> all(static_cast<std::size_t>(out_size));
+Kernel makeKernel(int in_size, int out_size) {
     const double scale = static_cast<double>(in_size) / out_size;
+    // Shrinking stretches the filter over the source so that it also removes what the smaller
+    // grid can't hold.
+    const double stretch = std::max(scale, 1.0);
+    const double radius = kLobes * stretch;
+    Kernel kernel;
+    // An open interval of length 2 × radius holds at most this many pixel centres.
+    kernel.taps = std::min(static_cast<int>(std::ceil(2.0 * radius)), in_size);
+    kernel.first.resize(static_cast<std::size_t>(out_size));
+    kernel.weights.assign(static_cast<std::size_t>(out_size) * kernel.taps, 0);
+    std::vector<double> window;
     for (int out = 0; out < out_size; ++out) {
-        const double centre = (out + 0.5) * scale - 0.5;
-        Taps& taps = all[static_cast<std::size_t>(out)];
-        taps.first = static_cast<int>(std::floor(centre)) - 2;
+        // Pixel centres aligned: output pixel `out` covers the same span of the picture as the
+        // input pixels around `centre`.
+        const double centre = (out + 0.5) * scale;
+        // The sources whose centres lie strictly inside the filter's reach.
+        const int low = static_cast<int>(std::floor(centre - radius - 0.5)) + 1;
+        const int high = static_cast<int>(std::ceil(centre + radius - 0.5)) - 1;
+        const int first = std::clamp(low, 0, in_size - kernel.taps);
+        window.assign(static_cast<std::size_t>(kernel.taps), 0.0);
         double sum = 0.0;
-        for (int k = 0; k < 6; ++k) {
-            const double weight = lanczos(centre - (taps.first + k));
-            taps.weights.push_back(weight);
-            sum += weight;
+        for (int source = low; source <= high; ++source) {
+            // A source beyond an edge repeats the edge pixel, so its weight lands there.
+            const int at = std::clamp(source, 0, in_size - 1) - first;
+            // Rounding at the rim of the reach may offer one source more, whose weight is nil.
+            if (at >= 0 && at < kernel.taps) {
+                const double weight = lanczos((source + 0.5 - centre) / stretch);
+                window[static_cast<std::size_t>(at)] += weight;
+                sum += weight;
+            }
         }
-        for (double& weight : taps.weights) {
-            weight /= sum;
+        kernel.first[static_cast<std::size_t>(out)] = first;
+        std::int16_t* weights = &kernel.weights[static_cast<std::size_t>(out) * kernel.taps];
+        int fixed_sum = 0;
+        int largest = 0;
+        for (int k = 0; k < kernel.taps; ++k) {
+            weights[k] = static_cast<std::int16_t>(
+                std::lround(window[static_cast<std::size_t>(k)] / sum * kWeightOne));
+            fixed_sum += weights[k];
+            if (weights[k] > weights[largest]) {
+                largest = k;
+            }
+        }
+        // Rounding must not brighten or darken a flat area: the weights sum to exactly one.
+        weights[largest] = static_cast<std::int16_t>(weights[largest] + kWeightOne - fixed_sum);
+        for (int k = 0; k + 1 < kernel.taps; k += 2) {
+            kernel.pairs.push_back(static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(static_cast<std::uint16_t>(weights[k])) |
+                (static_cast<std::uint32_t>(static_cast<std::uint16_t>(weights[k + 1])) << 16)));
         }
     }
-    return all;
+    return kernel;
 }
 
-std::uint8_t toByte(double value) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+// Pictures come in a handful of sizes and always go to the panel's, so the same few kernels serve
+// nearly every picture; a kernel costs thousands of sines to make.
+const Kernel& kernelFor(int in_size, int out_size) {
+    constexpr std::size_t kKept = 16;
+    thread_local std::map<std::pair<int, int>, Kernel> kept;
+    const std::pair<int, int> sizes{in_size, out_size};
+    if (const auto found = kept.find(sizes); found != kept.end()) {
+        return found->second;
+    }
+    if (kept.size() >= kKept) {
+        kept.clear();
+    }
+    return kept.emplace(sizes, makeKernel(in_size, out_size)).first->second;
 }
 
-// Resamples along one axis. `stride` is the distance in pixels between neighbours on that axis and
-// `lines`/`line_stride` walk the other axis.
-PixelBuffer resampleAxis(const PixelBuffer& in, bool horizontal, int out_size) {
-    PixelBuffer out = in;
-    (horizontal ? out.width : out.height) = out_size;
-    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height * in.bands, 0);
-    const int in_size = horizontal ? in.width : in.height;
-    const std::vector<Taps> taps = tapsFor(in_size, out_size);
-    const int lines = horizontal ? in.height : in.width;
-    auto at = [&](const PixelBuffer& image, int along, int across, int band) -> std::size_t {
-        const int x = horizontal ? along : across;
-        const int y = horizontal ? across : along;
-        return (static_cast<std::size_t>(y) * image.width + x) * image.bands + band;
-    };
-    for (int line = 0; line < lines; ++line) {
-        for (int o = 0; o < out_size; ++o) {
-            const Taps& tap = taps[static_cast<std::size_t>(o)];
-            for (int band = 0; band < in.bands; ++band) {
-                double value = 0.0;
-                for (std::size_t k = 0; k < tap.weights.size(); ++k) {
-                    const int source = std::clamp(tap.first + static_cast<int>(k), 0, in_size - 1);
-                    value += tap.weights[k] * in.pixels[at(in, source, line, band)];
-                }
-                out.pixels[at(out, o, line, band)] = toByte(value);
+std::uint8_t toByte(std::int32_t fixed) {
+    return static_cast<std::uint8_t>(std::clamp(fixed >> kWeightBits, 0, 255));
+}
+
+// Each span function fills the leading bytes of one output line, whole blocks of its width at a
+// time, and returns how many it filled. `pairs` holds the line's weights two to a 32-bit word, and
+// `odd_weight` the last one when the count is odd.
+#if defined(__SSE2__)
+std::size_t spanSse2(const std::uint8_t* window, std::size_t stride, std::size_t length,
+                     const std::int32_t* pairs, int taps, std::int16_t odd_weight,
+                     std::uint8_t* target) {
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t at = 0;
+    for (; at + 16 <= length; at += 16) {
+        __m128i sum0 = _mm_set1_epi32(kWeightOne / 2);
+        __m128i sum1 = sum0;
+        __m128i sum2 = sum0;
+        __m128i sum3 = sum0;
+        const std::uint8_t* source = window + at;
+        // Neighbouring lines are interleaved as 16-bit words, so that one multiply-add applies
+        // two taps to four samples.
+        for (int p = 0; p < taps / 2; ++p, source += 2 * stride) {
+            const __m128i pair = _mm_set1_epi32(pairs[p]);
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + stride));
+            const __m128i low = _mm_unpacklo_epi8(a, b);
+            const __m128i high = _mm_unpackhi_epi8(a, b);
+            sum0 = _mm_add_epi32(sum0, _mm_madd_epi16(_mm_unpacklo_epi8(low, zero), pair));
+            sum1 = _mm_add_epi32(sum1, _mm_madd_epi16(_mm_unpackhi_epi8(low, zero), pair));
+            sum2 = _mm_add_epi32(sum2, _mm_madd_epi16(_mm_unpacklo_epi8(high, zero), pair));
+            sum3 = _mm_add_epi32(sum3, _mm_madd_epi16(_mm_unpackhi_epi8(high, zero), pair));
+        }
+        if (taps % 2 != 0) {
+            // The odd tap pairs with zeros in place of a next line.
+            const __m128i single = _mm_set1_epi32(static_cast<std::uint16_t>(odd_weight));
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+            const __m128i low = _mm_unpacklo_epi8(a, zero);
+            const __m128i high = _mm_unpackhi_epi8(a, zero);
+            sum0 = _mm_add_epi32(sum0, _mm_madd_epi16(_mm_unpacklo_epi16(low, zero), single));
+            sum1 = _mm_add_epi32(sum1, _mm_madd_epi16(_mm_unpackhi_epi16(low, zero), single));
+            sum2 = _mm_add_epi32(sum2, _mm_madd_epi16(_mm_unpacklo_epi16(high, zero), single));
+            sum3 = _mm_add_epi32(sum3, _mm_madd_epi16(_mm_unpackhi_epi16(high, zero), single));
+        }
+        // Saturating packs clamp to 0..255 on the way down.
+        const __m128i words =
+            _mm_packs_epi32(_mm_srai_epi32(sum0, kWeightBits), _mm_srai_epi32(sum1, kWeightBits));
+        const __m128i more =
+            _mm_packs_epi32(_mm_srai_epi32(sum2, kWeightBits), _mm_srai_epi32(sum3, kWeightBits));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + at), _mm_packus_epi16(words, more));
+    }
+    return at;
+}
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define HALVORIN_HAS_AVX2_SPAN 1
+// The same sums twice as wide. The unpacks and packs each work within 128-bit halves, and the
+// packs undo the unpacks' order, so every byte lands where the narrow version puts it.
+__attribute__((target("avx2"))) std::size_t spanAvx2(const std::uint8_t* window, std::size_t stride,
+                                                     std::size_t length, const std::int32_t* pairs,
+                                                     int taps, std::int16_t odd_weight,
+                                                     std::uint8_t* target) {
+    const __m256i zero = _mm256_setzero_si256();
+    std::size_t at = 0;
+    for (; at + 32 <= length; at += 32) {
+        __m256i sum0 = _mm256_set1_epi32(kWeightOne / 2);
+        __m256i sum1 = sum0;
+        __m256i sum2 = sum0;
+        __m256i sum3 = sum0;
+        const std::uint8_t* source = window + at;
+        for (int p = 0; p < taps / 2; ++p, source += 2 * stride) {
+            const __m256i pair = _mm256_set1_epi32(pairs[p]);
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + stride));
+            const __m256i low = _mm256_unpacklo_epi8(a, b);
+            const __m256i high = _mm256_unpackhi_epi8(a, b);
+            sum0 = _mm256_add_epi32(sum0, _mm256_madd_epi16(_mm256_unpacklo_epi8(low, zero), pair));
+            sum1 = _mm256_add_epi32(sum1, _mm256_madd_epi16(_mm256_unpackhi_epi8(low, zero), pair));
+            sum2 =
+                _mm256_add_epi32(sum2, _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), pair));
+            sum3 =
+                _mm256_add_epi32(sum3, _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), pair));
+        }
+        if (taps % 2 != 0) {
+            const __m256i single = _mm256_set1_epi32(static_cast<std::uint16_t>(odd_weight));
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
+            const __m256i low = _mm256_unpacklo_epi8(a, zero);
+            const __m256i high = _mm256_unpackhi_epi8(a, zero);
+            sum0 =
+                _mm256_add_epi32(sum0, _mm256_madd_epi16(_mm256_unpacklo_epi16(low, zero), single));
+            sum1 =
+                _mm256_add_epi32(sum1, _mm256_madd_epi16(_mm256_unpackhi_epi16(low, zero), single));
+            sum2 = _mm256_add_epi32(sum2,
+                                    _mm256_madd_epi16(_mm256_unpacklo_epi16(high, zero), single));
+            sum3 = _mm256_add_epi32(sum3,
+                                    _mm256_madd_epi16(_mm256_unpackhi_epi16(high, zero), single));
+        }
+        const __m256i words = _mm256_packs_epi32(_mm256_srai_epi32(sum0, kWeightBits),
+                                                 _mm256_srai_epi32(sum1, kWeightBits));
+        const __m256i more = _mm256_packs_epi32(_mm256_srai_epi32(sum2, kWeightBits),
+                                                _mm256_srai_epi32(sum3, kWeightBits));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + at),
+                            _mm256_packus_epi16(words, more));
+    }
+    return at;
+}
+#endif
+
+using SpanFunction = std::size_t (*)(const std::uint8_t*, std::size_t, std::size_t,
+                                     const std::int32_t*, int, std::int16_t, std::uint8_t*);
+
+// The widest span this processor runs, or none.
+SpanFunction widestSpan() {
+#if defined(HALVORIN_HAS_AVX2_SPAN)
+    if (__builtin_cpu_supports("avx2")) {
+        return spanAvx2;
+    }
+#endif
+#if defined(__SSE2__)
+    return spanSse2;
+#else
+    return nullptr;
+#endif
+}
+
+// Output line `out` is the weighted sum of its window of input lines, `length` bytes each, lines
+// `stride` bytes apart. Lines are contiguous, so the sums run side by side over whole lines.
+void resampleLines(const std::uint8_t* in, std::size_t stride, std::size_t length,
+                   const Kernel& kernel, std::uint8_t* out) {
+    static const SpanFunction span = widestSpan();
+    const int taps = kernel.taps;
+    for (std::size_t line = 0; line < kernel.first.size(); ++line) {
+        const std::uint8_t* window = in + static_cast<std::size_t>(kernel.first[line]) * stride;
+        const std::int16_t* weights = &kernel.weights[line * static_cast<std::size_t>(taps)];
+        std::uint8_t* target = out + line * length;
+        std::size_t at = 0;
+        if (span != nullptr) {
+            const std::int32_t* pairs =
+                kernel.pairs.data() + line * static_cast<std::size_t>(taps / 2);
+            at = span(window, stride, length, pairs, taps, weights[taps - 1], target);
+#if defined(__SSE2__)
+            at += spanSse2(window + at, stride, length - at, pairs, taps, weights[taps - 1],
+                           target + at);
+#endif
+        }
+        for (; at < length; ++at) {
+            std::int32_t sum = kWeightOne / 2;
+            for (int k = 0; k < taps; ++k) {
+                sum += weights[k] * window[static_cast<std::size_t>(k) * stride + at];
             }
+            target[at] = toByte(sum);
+        }
+    }
+}
+
+// Swaps rows and columns of a picture of `Bands` bytes per pixel, in tiles that stay in cache. Each
+// output row is written in order, reading down the input's column.
+template <int Bands>
+void transposeTiles(const std::uint8_t* in, int width, int height, int bands, std::uint8_t* out) {
+    constexpr int kTile = 32;
+    const std::size_t pixel = Bands > 0 ? Bands : static_cast<std::size_t>(bands);
+    const std::size_t in_row = static_cast<std::size_t>(width) * pixel;
+    for (int y0 = 0; y0 < height; y0 += kTile) {
+        const int rows = std::min(kTile, height - y0);
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* source = in + static_cast<std::size_t>(y0) * in_row + x * pixel;
+            std::uint8_t* target = out + (static_cast<std::size_t>(x) * height + y0) * pixel;
+            int y = 0;
+            if constexpr (Bands == 3) {
+                // Four bytes at a time. The extra byte loaded is the next pixel's in the row, and
+                // the extra byte stored is overwritten by the next pixel of the output row; only
+                // the last column and the picture's last row would run past it.
+                const int wide = x + 1 < width ? rows - (y0 + rows == height ? 1 : 0) : 0;
+                for (; y < wide; ++y, source += in_row, target += pixel) {
+                    std::uint32_t four;
+                    std::memcpy(&four, source, 4);
+                    std::memcpy(target, &four, 4);
+                }
+            }
+            for (; y < rows; ++y, source += in_row, target += pixel) {
+                std::memcpy(target, source, Bands > 0 ? Bands : pixel);
+            }
+        }
+    }
+}
+
+using TransposeFunction = void (*)(const std::uint8_t*, int, int, int, std::uint8_t*);
+
+// Chosen at run time and called through a pointer, which also keeps the copy loops out of the pass
+// loop: inlined there, their pointers spill to the stack.
+TransposeFunction transposeFor(int bands) {
+    switch (bands) {
+        case 1:
+            return transposeTiles<1>;
+        case 3:
+            return transposeTiles<3>;
+        case 4:
+            return transposeTiles<4>;
+        default:
+            return transposeTiles<0>;
+    }
+}
+
+// One pass over the picture: resizing its columns to `size` rows, or swapping rows and columns.
+// Rows are resized as columns of the transposed picture, which keeps every sum running over
+// contiguous bytes.
+struct Pass {
+    bool transposes = false;
+    int size = 0;
+};
+
+// Pictures between the passes, kept per thread from one picture to the next so that the passes
+// write into memory already mapped rather than fault in fresh pages each time. Anything grown past
+// what the panel's usual pictures need is let go after the picture.
+constexpr std::size_t kKeptScratchBytes = 4u << 20;
+
+}  // namespace
+
+PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int bands,
+                          int out_width, int out_height) {
+    std::vector<Pass> passes;
+    const auto resizeHeight = [&] {
+        if (out_height != height) {
+            passes.push_back({false, out_height});
+        }
+    };
+    const auto resizeWidth = [&] {
+        if (out_width != width) {
+            passes.push_back({true, 0});
+            passes.push_back({false, out_width});
+            passes.push_back({true, 0});
+        }
+    };
+    // The axis that shrinks goes first, so the second pass has less to read; and the width, which
+    // pays for two transposes, goes where the picture is smaller.
+    if (out_height <= height) {
+        resizeHeight();
+        resizeWidth();
+    } else {
+        resizeWidth();
+        resizeHeight();
+    }
+
+    PixelBuffer out{out_width, out_height, bands, {}};
+    out.pixels.resize(static_cast<std::size_t>(out_width) * out_height * bands);
+    if (passes.empty()) {
+        std::copy(pixels, pixels + out.pixels.size(), out.pixels.begin());
+        return out;
+    }
+    thread_local std::vector<std::uint8_t> scratch[2];
+    const TransposeFunction transpose = transposeFor(bands);
+    const std::uint8_t* source = pixels;
+    int current_width = width;
+    int current_height = height;
+    for (std::size_t index = 0; index < passes.size(); ++index) {
+        const Pass& pass = passes[index];
+        const int next_width = pass.transposes ? current_height : current_width;
+        const int next_height = pass.transposes ? current_width : pass.size;
+        std::uint8_t* target = out.pixels.data();
+        if (index + 1 < passes.size()) {
+            std::vector<std::uint8_t>& buffer = scratch[index % 2];
+            buffer.resize(std::max(buffer.size(),
+                                   static_cast<std::size_t>(next_width) * next_height * bands));
+            target = buffer.data();
+        }
+        if (pass.transposes) {
+            transpose(source, current_width, current_height, bands, target);
+        } else {
+            const std::size_t row = static_cast<std::size_t>(current_width) * bands;
+            resampleLines(source, row, row, kernelFor(current_height, pass.size), target);
+        }
+        source = target;
+        current_width = next_width;
+        current_height = next_height;
+    }
+    for (std::vector<std::uint8_t>& buffer : scratch) {
+        if (buffer.capacity() > kKeptScratchBytes) {
+            buffer = {};
         }
     }
     return out;
 }
 
-}  // namespace
-
 PixelBuffer lanczosUpscale(const PixelBuffer& in, int width, int height) {
-    PixelBuffer result = in;
-    if (width != result.width) {
-        result = resampleAxis(result, true, width);
-    }
-    if (height != result.height) {
-        result = resampleAxis(result, false, height);
-    }
-    return result;
+    return lanczosResize(in.pixels.data(), in.width, in.height, in.bands, width, height);
 }

@@ -11,7 +11,12 @@ struct PixelBuffer {
     std::vector<std::uint8_t> pixels;
 };
 
-// Stretches the picture to width × height with a three-lobe Lanczos filter, each axis on its own.
-// Only meant for axes that grow: the image library reduces with the same filter but enlarges with a
-// cubic.
+// Resizes a picture of width × height pixels of `bands` interleaved 8-bit channels, rows packed
+// without padding, to out_width × out_height with a three-lobe Lanczos filter, each axis on its
+// own. On an axis that shrinks the filter widens by the same factor, so every source pixel counts
+// and nothing aliases; beyond the edges the edge pixels repeat.
+PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int bands,
+                          int out_width, int out_height);
+
+// The same, for a picture held in a PixelBuffer.
 PixelBuffer lanczosUpscale(const PixelBuffer& in, int width, int height);

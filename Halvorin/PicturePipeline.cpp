@@ -1,8 +1,11 @@
 #include "PicturePipeline.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <vips/vips8>
 
@@ -16,17 +19,34 @@ namespace {
 // result would be a box filter's rather than a Lanczos resample's.
 constexpr int kLanczosHeadroom = 2;
 
+// The most decoded bytes the Lanczos step holds in memory at once; a bigger picture streams
+// through the image library's own reduction instead, so a huge picture can't exhaust memory.
+constexpr double kInMemoryBytes = 16.0 * 1024 * 1024;
+
+// The decoded size of the bulk of pictures, kept from one picture to the next.
+constexpr std::size_t kKeptDecodedBytes = 4u << 20;
+
+// About how many decoded bytes each request to the image library covers.
+constexpr std::size_t kStripBytes = 96u << 10;
+
 struct GFree {
     void operator()(void* memory) const { g_free(memory); }
+};
+
+struct GObjectUnref {
+    void operator()(void* object) const { g_object_unref(object); }
 };
 
 struct BlobUnref {
     void operator()(VipsBlob* blob) const { vips_area_unref(reinterpret_cast<VipsArea*>(blob)); }
 };
 
-bool isJpeg(std::string_view bytes) {
-    const char* loader = vips_foreign_find_load_buffer(bytes.data(), bytes.size());
-    return loader != nullptr && std::strcmp(loader, "VipsForeignLoadJpegBuffer") == 0;
+// The loader the image library picked by content, as it notes on every image it loads; asking it
+// to pick again would read the header a second time.
+bool isJpeg(const VImage& image) {
+    const char* loader = nullptr;
+    return vips_image_get_string(image.get_image(), "vips-loader", &loader) == 0 &&
+           std::strncmp(loader, "jpegload", 8) == 0;
 }
 
 // The largest power-of-two reduction the JPEG decoder may apply while both sides stay at least the
@@ -47,7 +67,7 @@ VImage decode(std::string_view bytes, int side) {
     const VipsAccess sequential = VIPS_ACCESS_SEQUENTIAL;
     VImage image = VImage::new_from_buffer(bytes.data(), bytes.size(), "",
                                            VImage::option()->set("access", sequential));
-    if (isJpeg(bytes)) {
+    if (isJpeg(image)) {
         const int shrink = jpegShrinkFactor(image, side);
         if (shrink > 1) {
             image = VImage::new_from_buffer(
@@ -73,6 +93,7 @@ VImage toOpaqueBytes(VImage image) {
     return image;
 }
 
+// Lanczos reduction by the image library, on the axes that shrink.
 VImage reduceTo(VImage image, int side) {
     const VipsKernel lanczos3 = VIPS_KERNEL_LANCZOS3;
     const double vshrink = static_cast<double>(image.height()) / side;
@@ -95,18 +116,68 @@ std::string encodeJpeg(const VImage& image) {
     return std::string(static_cast<const char*>(data), size);
 }
 
-// Enlarges whatever axis is still short of the target with our own Lanczos filter, then encodes.
-std::string enlargeAndEncode(const VImage& image, int side) {
+// The image library decodes and encodes; the Lanczos step runs on the decoded pixels in memory,
+// where it needs none of the library's per-operation machinery.
+std::string resampleAndEncode(const std::uint8_t* pixels, const VImage& image, int side) {
+    const PixelBuffer out =
+        lanczosResize(pixels, image.width(), image.height(), image.bands(), side, side);
+    VImage resized =
+        VImage::new_from_memory(const_cast<std::uint8_t*>(out.pixels.data()), out.pixels.size(),
+                                out.width, out.height, out.bands, VIPS_FORMAT_UCHAR);
+    // The library guesses from the bands alone; a CMYK or grey picture must stay one.
+    if (resized.interpretation() != image.interpretation()) {
+        resized = resized.copy(VImage::option()->set("interpretation", image.interpretation()));
+    }
+    return encodeJpeg(resized);
+}
+
+// Decodes the picture on this thread, strip by strip, straight into a buffer kept from one picture
+// to the next. The library's own sinks hand every few lines to a worker thread and back, and asked
+// for the whole picture at once it holds several copies of it in fresh memory; for a picture of the
+// website's size either costs about as much as the decoding itself.
+std::string decodeHereResampleAndEncode(const VImage& image, int side) {
+    thread_local std::vector<std::uint8_t> decoded;
+    // Whatever happens to this picture, a buffer grown past the usual pictures' size goes with it.
+    struct LetGoIfLarge {
+        std::vector<std::uint8_t>& buffer;
+        ~LetGoIfLarge() {
+            if (buffer.capacity() > kKeptDecodedBytes) {
+                buffer = {};
+            }
+        }
+    } let_go{decoded};
+    const std::size_t row = VIPS_IMAGE_SIZEOF_LINE(image.get_image());
+    const std::size_t size = row * static_cast<std::size_t>(image.height());
+    decoded.resize(std::max(decoded.size(), size));
+    const VImage target = VImage::new_from_memory(decoded.data(), size, image.width(),
+                                                  image.height(), image.bands(), image.format());
+    {
+        const std::unique_ptr<VipsRegion, GObjectUnref> source(vips_region_new(image.get_image()));
+        const std::unique_ptr<VipsRegion, GObjectUnref> destination(
+            vips_region_new(target.get_image()));
+        VipsRect whole{0, 0, image.width(), image.height()};
+        if (!source || !destination || vips_region_image(destination.get(), &whole) != 0) {
+            throw vips::VError();
+        }
+        // Strips small enough that the library's buffers for them are reused, not mapped afresh.
+        const int strip = std::max(16, static_cast<int>(kStripBytes / row) / 16 * 16);
+        for (int top = 0; top < image.height(); top += strip) {
+            VipsRect lines{0, top, image.width(), std::min(strip, image.height() - top)};
+            if (vips_region_prepare_to(source.get(), destination.get(), &lines, 0, top) != 0) {
+                throw vips::VError();
+            }
+        }
+    }
+    return resampleAndEncode(decoded.data(), image, side);
+}
+
+// A picture too large to hold decoded streams through the library's own Lanczos reduction, strip
+// by strip; only what is left, at most the panel's size on an axis that shrinks, is held.
+std::string streamResampleAndEncode(const VImage& image, int side) {
+    const VImage reduced = reduceTo(image, side);
     std::size_t size = 0;
-    std::unique_ptr<void, GFree> memory(image.write_to_memory(&size));
-    PixelBuffer in{image.width(), image.height(), image.bands(), {}};
-    const auto* bytes = static_cast<const std::uint8_t*>(memory.get());
-    in.pixels.assign(bytes, bytes + size);
-    PixelBuffer out = lanczosUpscale(in, side, side);
-    VImage enlarged = VImage::new_from_memory(out.pixels.data(), out.pixels.size(), out.width,
-                                              out.height, out.bands, VIPS_FORMAT_UCHAR)
-                          .copy(VImage::option()->set("interpretation", image.interpretation()));
-    return encodeJpeg(enlarged);
+    const std::unique_ptr<void, GFree> memory(reduced.write_to_memory(&size));
+    return resampleAndEncode(static_cast<const std::uint8_t*>(memory.get()), reduced, side);
 }
 
 }  // namespace
@@ -127,11 +198,11 @@ void startImageLibrary() {
 std::string renderPanelJpeg(std::string_view picture_bytes, int side) {
     startImageLibrary();
     try {
-        VImage image = reduceTo(toOpaqueBytes(decode(picture_bytes, side)), side);
-        if (image.width() == side && image.height() == side) {
-            return encodeJpeg(image);
+        const VImage image = toOpaqueBytes(decode(picture_bytes, side));
+        if (static_cast<double>(image.width()) * image.height() * image.bands() > kInMemoryBytes) {
+            return streamResampleAndEncode(image, side);
         }
-        return enlargeAndEncode(image, side);
+        return decodeHereResampleAndEncode(image, side);
     } catch (const vips::VError& error) {
         vips_error_clear();
         throw PictureError(error.what());

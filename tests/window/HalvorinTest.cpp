@@ -152,12 +152,17 @@ TEST_F(HalvorinTest, RandomReadShowsTheOnlyEntry) {
 
 TEST_F(HalvorinTest, UndecodablePictureShowsPlaceholderAndStillTheDescription) {
     placeEntry("before", makeJpeg(80, 80, Qt::red), elevenLines("b"));
-    placeEntry("broken", "this is not a picture", elevenLines("d"));
+    placeEntry("broken", "this is not a picture", elevenLines("broken"));
+    placeEntry("folder", "", elevenLines("folder"));
+    fs::remove(dataDir() / "folder" / "show.jpg");
+    fs::create_directory(dataDir() / "folder" / "show.jpg");
     Halvorin window;
-    query(window, "before");
-    query(window, "broken");
-    EXPECT_FALSE(near(panelCentre(window), Qt::red));
-    EXPECT_TRUE(description(window).startsWith(QStringLiteral("行0: d")));
+    for (const char* name : {"broken", "folder"}) {
+        query(window, "before");
+        query(window, name);
+        EXPECT_FALSE(near(panelCentre(window), Qt::red)) << name;
+        EXPECT_TRUE(description(window).startsWith(QString("行0: ") + name)) << name;
+    }
 }
 
 TEST_F(HalvorinTest, UnreadableRecordShowsNewPictureAndANoteNotTheOldText) {

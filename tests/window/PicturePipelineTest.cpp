@@ -37,6 +37,9 @@ TEST(PicturePipeline, AnySizeFormatOrAspectFillsExactlyThePanel) {
         {"exact size", makeJpeg(300, 300, teal), teal},
         {"png", makePng(1200, 900, teal), teal},
         {"png with alpha flattens onto white", makePng(400, 400, Qt::black, 0), Qt::white},
+        {"grey jpeg", makeGreyJpeg(900, 700, 90), QColor(90, 90, 90)},
+        {"16-bit png", makePng16(640, 480, teal), teal},
+        {"large grey and small", makeGreyJpeg(3000, 40, 200), QColor(200, 200, 200)},
     };
     for (const PictureCase& picture : cases) {
         const QImage image = rendered(picture.bytes);

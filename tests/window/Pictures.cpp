@@ -40,6 +40,20 @@ std::string makePng(int width, int height, QColor colour, int alpha) {
     return take(image.pngsave_buffer());
 }
 
+std::string makeGreyJpeg(int width, int height, int level) {
+    return take(flat(width, height, QColor(level, level, level))
+                    .colourspace(VIPS_INTERPRETATION_B_W)
+                    .jpegsave_buffer());
+}
+
+std::string makePng16(int width, int height, QColor colour) {
+    const VImage wide =
+        (flat(width, height, colour).cast(VIPS_FORMAT_USHORT) * 257)
+            .cast(VIPS_FORMAT_USHORT)
+            .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16));
+    return take(wide.pngsave_buffer());
+}
+
 std::string makeRotatedJpeg(QColor left, QColor right) {
     VImage image = flat(200, 100, left).insert(flat(100, 100, right), 100, 0);
     image.set("orientation", 6);

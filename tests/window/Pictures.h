@@ -7,5 +7,8 @@
 // Encoded pictures of one flat colour, made at run time so nothing large is committed.
 std::string makeJpeg(int width, int height, QColor colour);
 std::string makePng(int width, int height, QColor colour, int alpha = 255);
+std::string makeGreyJpeg(int width, int height, int level);
+// Sixteen bits per sample, as some cameras and editors write PNGs.
+std::string makePng16(int width, int height, QColor colour);
 // A JPEG whose left half is `left` and right half `right`, tagged as needing a quarter turn.
 std::string makeRotatedJpeg(QColor left, QColor right);
