@@ -1,0 +1,69 @@
+#include "BenchSite.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "entrystore/RecordCodec.h"
+
+namespace fs = std::filesystem;
+
+BenchSite::BenchSite() {
+    std::string pattern = (fs::temp_directory_path() / "halvorin-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a directory under " + pattern);
+    }
+    root_ = pattern;
+    fs::create_directories(root_ / "resources" / "icon");
+    fs::create_directories(dataDir());
+    fs::copy_file(fs::path(HALVORIN_SOURCE_DIR) / "resources" / "icon" / "icon.png",
+                  root_ / "resources" / "icon" / "icon.png");
+}
+
+BenchSite::~BenchSite() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+void BenchSite::addEntry(const std::string& name, std::string_view picture_bytes) const {
+    const fs::path entry = dataDir() / fs::u8path(name);
+    fs::create_directories(entry);
+    writeWholeFile(entry / "show.jpg", picture_bytes);
+    writeWholeFile(entry / "info.pkl", encodeRecord(chineseRecord(name)));
+}
+
+WorkingDirectory::WorkingDirectory(const fs::path& directory) : previous_(fs::current_path()) {
+    fs::current_path(directory);
+}
+
+WorkingDirectory::~WorkingDirectory() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+}
+
+EntryRecord chineseRecord(const std::string& name) {
+    return {name,
+            "http://127.0.0.1/uploads/allimg/160301/1-160301100010.jpg",
+            {"繁殖: 叶插、砍头", "易活度: ⭐⭐⭐⭐", "季节: 夏型种", "温度: 5～35℃", "日照: ☀☀☀☀",
+             "浇水量: 💧💧", "日照说明: 喜欢阳光充足的环境，夏季高温时适当遮阴，避免暴晒",
+             "浇水说明: 生长期保持盆土微湿，干透浇透，冬季减少浇水保持干燥",
+             "大类/属: 景天科拟石莲花属", "中文种名: " + name, "英文学名: Echeveria 'Lola'"}};
+}
+
+std::string readWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    if (!in || !(content << in.rdbuf())) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    return content.str();
+}
+
+void writeWholeFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}

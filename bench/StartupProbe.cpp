@@ -1,0 +1,196 @@
+// Start-up time and resident memory of the real program, measured from outside and inside.
+//
+// Run without arguments, it lays out a working directory (the icon, and one entry whose picture is
+// the 4000 × 3000 JPEG), then starts itself again as the program several times. The parent notes
+// the time just before each start; the child runs the very code main() runs, notes the time once
+// the window is shown and its first events are handled, idles, reads its resident memory, queries
+// the large picture and reads its peak. Prints one JSON object with medians.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "Application.h"
+#include "BenchInputs.h"
+#include "BenchSite.h"
+#include "Halvorin.h"
+#include "PicturePipeline.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRuns = 9;
+constexpr int kIdleMilliseconds = 300;
+const char* const kLargeEntry = "大图";
+
+long long monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
+// A field of /proc/self/status in kB, or -1.
+long statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            return std::stol(line.substr(prefix.size()));
+        }
+    }
+    return -1;
+}
+
+// Lets the peak start again from what is resident now, so the next peak is the query's own.
+bool resetPeak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+int runChild(char** argv) {
+    std::filesystem::current_path(argv[2]);
+    std::ostringstream report;
+    // Only the program's own name reaches the toolkit, as when it is started by hand.
+    int program_argc = 1;
+    const int status = runHalvorin(program_argc, argv, CrawlerSettings{}, [&](Halvorin& window) {
+        QCoreApplication::processEvents();
+        report << monotonicNanoseconds();
+        QTimer::singleShot(kIdleMilliseconds, &window, [&window, &report] {
+            const long idle_rss = statusKilobytes("VmRSS");
+            const long startup_peak = statusKilobytes("VmHWM");
+            const bool reset = resetPeak();
+            const long before_query = statusKilobytes("VmRSS");
+            window.findChild<QLineEdit*>(QStringLiteral("line_edit"))
+                ->setText(QString::fromUtf8(kLargeEntry));
+            window.find();
+            const long query_peak = statusKilobytes("VmHWM");
+            // A query that found nothing would raise no peak at all.
+            const bool shown = window.findChild<QTextEdit*>(QStringLiteral("text_result"))
+                                   ->toPlainText()
+                                   .contains(QString::fromUtf8(kLargeEntry));
+            report << ' ' << idle_rss << ' ' << startup_peak << ' ' << before_query << ' '
+                   << (reset && shown ? query_peak : -1);
+            QCoreApplication::quit();
+        });
+    });
+    std::cout << report.str() << std::endl;
+    return status;
+}
+
+struct Run {
+    double startup_ms = 0;
+    long idle_rss_kb = 0;
+    long startup_peak_kb = 0;
+    long before_query_kb = 0;
+    long query_peak_kb = 0;
+};
+
+Run runOnce(const std::string& root) {
+    int out[2];
+    if (pipe(out) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::strncmp(*variable, "QT_QPA_PLATFORM=", 16) != 0) {
+            environment.emplace_back(*variable);
+        }
+    }
+    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (std::string& variable : environment) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::string child_flag = "--child";
+    std::string root_arg = root;
+    char* child_argv[] = {self.data(), child_flag.data(), root_arg.data(), nullptr};
+    pid_t pid = 0;
+    const long long started = monotonicNanoseconds();
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, child_argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        throw std::runtime_error("cannot start the program");
+    }
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::istringstream fields(text);
+    long long shown = 0;
+    Run run;
+    if (!(fields >> shown >> run.idle_rss_kb >> run.startup_peak_kb >> run.before_query_kb >>
+          run.query_peak_kb) ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("the program did not report: " + text);
+    }
+    run.startup_ms = static_cast<double>(shown - started) / 1e6;
+    return run;
+}
+
+template <typename T>
+double median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return static_cast<double>(values[values.size() / 2]);
+}
+
+int runParent() {
+    startImageLibrary();
+    const BenchSite site;
+    site.addEntry(kLargeEntry, largePhotoJpeg());
+    std::vector<double> startup;
+    std::vector<long> idle;
+    std::vector<long> startup_peak;
+    std::vector<long> query_raise;
+    for (int i = 0; i < kRuns; ++i) {
+        const Run run = runOnce(site.root().string());
+        startup.push_back(run.startup_ms);
+        idle.push_back(run.idle_rss_kb);
+        startup_peak.push_back(run.startup_peak_kb);
+        query_raise.push_back(run.query_peak_kb < 0 ? -1 : run.query_peak_kb - run.before_query_kb);
+    }
+    std::printf(
+        "{\"runs\": %d, \"startup_ms_median\": %.1f, \"startup_ms_min\": %.1f, "
+        "\"idle_rss_mb\": %.1f, \"startup_peak_mb\": %.1f, \"query_peak_raise_mb\": %.1f}\n",
+        kRuns, median(startup), *std::min_element(startup.begin(), startup.end()),
+        median(idle) / 1024.0, median(startup_peak) / 1024.0, median(query_raise) / 1024.0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
+        return runChild(argv);
+    }
+    return runParent();
+}

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Pillow doing the picture panel's work on the benchmark's own input files.
+
+A measurement aid, not part of the program: open the file, resize it to 300 x 300 with LANCZOS,
+save it as JPEG into memory. Also times Pillow's full decode and its 1/8-scale draft decode of
+the large JPEG, the floor any pipeline that decodes it stands on.
+
+Usage: picture_peer.py INPUT_DIR [REPETITIONS]  (files from halvorin_bench_inputs). Prints JSON: per
+case, the mean wall and process CPU time per run of each repetition (5 unless given) and their
+medians, in ms.
+"""
+import io
+import json
+import statistics
+import sys
+import time
+
+from PIL import Image
+
+REPETITIONS = 5
+MIN_SECONDS = 0.5
+
+
+def measure(run, repetitions):
+    walls, cpus = [], []
+    for _ in range(repetitions):
+        count = 0
+        wall_start, cpu_start = time.perf_counter(), time.process_time()
+        while True:
+            run()
+            count += 1
+            wall = time.perf_counter() - wall_start
+            if wall >= MIN_SECONDS:
+                break
+        walls.append(wall / count * 1000)
+        cpus.append((time.process_time() - cpu_start) / count * 1000)
+    return {"real_ms": statistics.median(walls), "cpu_ms": statistics.median(cpus),
+            "real_runs_ms": walls, "cpu_runs_ms": cpus}
+
+
+def panel(path):
+    def run():
+        with Image.open(path) as image:
+            resized = image.resize((300, 300), Image.LANCZOS)
+        resized.save(io.BytesIO(), "JPEG")
+    return run
+
+
+def full_decode(path):
+    def run():
+        with Image.open(path) as image:
+            image.load()
+    return run
+
+
+def draft_decode(path):
+    def run():
+        with Image.open(path) as image:
+            image.draft("RGB", (image.width // 8, image.height // 8))
+            image.load()
+    return run
+
+
+def main():
+    directory = sys.argv[1]
+    repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else REPETITIONS
+    results = {"pillow": Image.__version__}
+    for case, name in (("typical_jpeg", "typical_jpeg.jpg"),
+                       ("truecolour_png", "truecolour_png.png"),
+                       ("large_jpeg", "large_jpeg.jpg")):
+        results[case] = measure(panel(f"{directory}/{name}"), repetitions)
+    results["large_jpeg_full_decode"] = measure(full_decode(f"{directory}/large_jpeg.jpg"), repetitions)
+    results["large_jpeg_draft_decode"] = measure(draft_decode(f"{directory}/large_jpeg.jpg"), repetitions)
+    print(json.dumps(results))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Prints the one table of scripts/bench.sh from the JSON files in its results directory.
+
+Rows held against a peer come from the rounds in which they took turns with it (paired_N.json
+beside picture_peer_N.json and parse_peer_N.json): the times are medians over the rounds, and the
+ratio is the median of each round's ratio, which drifting load on a shared machine moves least.
+Every other row is the median of the main run (bench.json).
+"""
+import glob
+import json
+import os
+import statistics
+import sys
+
+UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+# Benchmark run name: the peer file and case it is held against, and the greatest ratio allowed.
+PEER_TARGETS = {
+    "BM_PictureFileToPanel/typical_jpeg/process_time/real_time": ("picture_peer", "typical_jpeg", 0.65),
+    "BM_PictureFileToPanel/truecolour_png/process_time/real_time": ("picture_peer", "truecolour_png", 1.0),
+    "BM_PictureFileToPanel/large_jpeg/process_time/real_time": ("picture_peer", "large_jpeg", 0.2),
+    "BM_ReadDetailPage/10240": ("parse_peer", "detail_10k", 0.5),
+    "BM_ReadDetailPage/51200": ("parse_peer", "detail_50k", None),
+}
+# BM_CrawlListPage/N crawls N plants per iteration; its row is shown per plant, and the crawler's
+# own work is the CPU time of the thread it runs on.
+CRAWL_PREFIX = "BM_CrawlListPage/"
+CRAWL_TARGET_MS = 2.0
+
+
+def load(path):
+    with open(path) as source:
+        return json.load(source)
+
+
+def main_medians(bench):
+    found = {}
+    for entry in bench["benchmarks"]:
+        if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
+            continue
+        if entry.get("run_type") == "iteration" and entry["run_name"] in found:
+            continue
+        scale = UNIT_MS[entry.get("time_unit", "ns")]
+        found[entry["run_name"]] = (entry["real_time"] * scale, entry["cpu_time"] * scale)
+    return found
+
+
+def rounds(results):
+    """Per round: our (real, cpu) per benchmark, and each peer's (real, cpu) per case."""
+    found = []
+    for path in sorted(glob.glob(os.path.join(results, "paired_*.json"))):
+        number = path[path.rindex("_") + 1:-len(".json")]
+        ours = {}
+        for entry in load(path)["benchmarks"]:
+            scale = UNIT_MS[entry.get("time_unit", "ns")]
+            ours[entry["run_name"]] = (entry["real_time"] * scale, entry["cpu_time"] * scale)
+        peers = {}
+        for peer in ("picture_peer", "parse_peer"):
+            for case, value in load(os.path.join(results, f"{peer}_{number}.json")).items():
+                if isinstance(value, dict):
+                    peers[(peer, case)] = (value["real_ms"], value["cpu_ms"])
+        found.append((ours, peers))
+    return found
+
+
+def peer_versions(results):
+    versions = {}
+    for path in glob.glob(os.path.join(results, "*_peer_*.json")):
+        versions.update({key: value for key, value in load(path).items() if isinstance(value, str)})
+    return versions
+
+
+def median_of(values):
+    return statistics.median(values) if values else None
+
+
+def ms(value):
+    if value is None:
+        return "-"
+    if value < 0.01:
+        return f"{value:.5f}"
+    return f"{value:.3f}" if value < 1 else f"{value:.2f}" if value < 100 else f"{value:.0f}"
+
+
+def main():
+    results = sys.argv[1]
+    bench = load(os.path.join(results, "bench.json"))
+    figures = main_medians(bench)
+    turns = rounds(results)
+
+    header = ("Benchmark", "real ms", "CPU ms", "peer real", "peer CPU", "ratio real / CPU",
+              "target", "met")
+    rows = []
+    for name, (real, cpu) in figures.items():
+        peer_real = peer_cpu = None
+        ratio = target = met = "-"
+        if name in PEER_TARGETS and turns and name in turns[0][0]:
+            peer_file, case, limit = PEER_TARGETS[name]
+            ours = [turn[0][name] for turn in turns]
+            theirs = [turn[1][(peer_file, case)] for turn in turns]
+            real, cpu = median_of([r for r, _ in ours]), median_of([c for _, c in ours])
+            peer_real = median_of([r for r, _ in theirs])
+            peer_cpu = median_of([c for _, c in theirs])
+            real_ratio = median_of([o[0] / t[0] for o, t in zip(ours, theirs)])
+            cpu_ratio = median_of([o[1] / t[1] for o, t in zip(ours, theirs)])
+            ratio = f"{real_ratio:.3f} / {cpu_ratio:.3f}"
+            if limit is not None:
+                target = f"<= {limit}x peer"
+                met = "yes" if real_ratio <= limit else "no"
+            name += " *"
+        elif name.startswith(CRAWL_PREFIX):
+            plants = int(name[len(CRAWL_PREFIX):].split("/")[0])
+            real, cpu = real / plants, cpu / plants
+            name += " (per plant)"
+            target = f"<= {CRAWL_TARGET_MS} ms CPU"
+            met = "yes" if cpu <= CRAWL_TARGET_MS else "no"
+        rows.append((name, ms(real), ms(cpu), ms(peer_real), ms(peer_cpu), ratio, target, met))
+
+    for case, label in (("large_jpeg_full_decode", "Pillow: large JPEG, full decode only"),
+                        ("large_jpeg_draft_decode", "Pillow: large JPEG, 1/8 draft decode only")):
+        theirs = [turn[1][("picture_peer", case)] for turn in turns
+                  if ("picture_peer", case) in turn[1]]
+        if theirs:
+            rows.append((label, "-", "-", ms(median_of([r for r, _ in theirs])),
+                         ms(median_of([c for _, c in theirs])), "-", "-", "-"))
+
+    startup_path = os.path.join(results, "startup.json")
+    if os.path.exists(startup_path):
+        startup = load(startup_path)
+        for label, value, limit, unit in (
+                ("Start-up: process start to window shown, ms", startup["startup_ms_median"], 150, "ms"),
+                ("Resident memory idle after start-up, MB", startup["idle_rss_mb"], 60, "MB"),
+                ("Peak raised by a query of the 4000x3000 JPEG, MB", startup["query_peak_raise_mb"], 40, "MB")):
+            rows.append((label, ms(value), "-", "-", "-", "-", f"<= {limit} {unit}",
+                         "yes" if 0 <= value <= limit else "no"))
+
+    widths = [max(len(str(row[i])) for row in [header] + rows) for i in range(len(header))]
+    rule = "  ".join("-" * width for width in widths)
+    print(rule)
+    for index, row in enumerate([header] + rows):
+        print("  ".join(str(cell).ljust(width) if i == 0 else str(cell).rjust(width)
+                        for i, (cell, width) in enumerate(zip(row, widths))))
+        if index == 0:
+            print(rule)
+    print(rule)
+    context = bench.get("context", {})
+    load_average = ", ".join(f"{value:.2f}" for value in context.get("load_avg", []))
+    versions = ", ".join(f"{key} {value}" for key, value in peer_versions(results).items())
+    print(f"{context.get('num_cpus', '?')} CPUs, load average {load_average or '?'} at the start. "
+          "Times per iteration: medians of 5 repetitions; * medians of "
+          f"{len(turns)} short turns taken alternately with the peer, ratio the median of theirs. Start-up and memory: medians of {startup.get('runs', '?') if os.path.exists(startup_path) else '?'} "
+          f"starts. Peers: {versions or 'not run'}.")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build/bench), runs them beside their peers and prints one
+# table. On a shared machine expect noise: every figure is a median of repetitions, and the
+# benchmarks held against a peer take short turns with it, so both meet the same load. Extra
+# arguments go to the main halvorin_bench run, e.g. --benchmark_filter=Picture.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --target halvorin_bench halvorin_startup_probe halvorin_bench_inputs >/dev/null
+
+bench="$build/bench/halvorin_bench"
+inputs="$build/inputs"
+results="$build/results"
+rm -rf "$results"
+mkdir -p "$results"
+"$build/bench/halvorin_bench_inputs" "$inputs"
+
+echo "Running the benchmarks, 5 repetitions each..." >&2
+"$bench" --benchmark_repetitions=5 --benchmark_display_aggregates_only=true \
+    --benchmark_out="$results/bench.json" --benchmark_out_format=json "$@" >&2
+
+echo "Measuring start-up and memory..." >&2
+"$build/bench/halvorin_startup_probe" 2>/dev/null >"$results/startup.json"
+
+# The peers run on Debian's Pillow and lxml (python3-pil, python3-lxml), whichever python has them.
+peer_python=""
+for candidate in /usr/bin/python3 python3; do
+    if "$candidate" -c "import PIL, lxml" 2>/dev/null; then
+        peer_python="$candidate"
+        break
+    fi
+done
+if [ -n "$peer_python" ]; then
+    # Short turns, ours then the peer's, so that both meet nearly the same load; the ratio of
+    # each turn is taken, and the table shows their median.
+    for round in 1 2 3 4 5 6 7 8 9; do
+        echo "Benchmarks and peers in turns, round $round of 9..." >&2
+        "$bench" --benchmark_filter='BM_PictureFileToPanel|BM_ReadDetailPage' \
+            --benchmark_min_time=0.5 --benchmark_out="$results/paired_$round.json" \
+            --benchmark_out_format=json >/dev/null
+        "$peer_python" bench/peers/picture_peer.py "$inputs" 1 >"$results/picture_peer_$round.json"
+        "$peer_python" bench/peers/parse_peer.py "$inputs" 1 >"$results/parse_peer_$round.json"
+    done
+else
+    echo "No python3 with Pillow and lxml (apt-get install python3-pil python3-lxml): peers skipped." >&2
+fi
+
+python3 bench/report.py "$results"
