@@ -5,7 +5,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Compression.h"
 #include "TestServer.h"
 #include "crawler/CrawlError.h"
 
@@ -25,27 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t kMiB = 1024 * 1024;
-
-// zlib's deflate with the given window bits: 15 for a zlib stream ("deflate"), 31 for gzip.
-std::string compressed(const std::string& data, int window_bits) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY) !=
-        Z_OK) {
-        throw std::runtime_error("deflateInit2 failed");
-    }
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END) {
-        throw std::runtime_error("deflate did not finish");
-    }
-    return out;
-}
 
 // Holds a server handler back until the test is done with it. Handlers share ownership, and a
 // GateOpener declared after the server opens it before the server joins its worker threads.

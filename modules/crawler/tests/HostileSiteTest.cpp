@@ -3,7 +3,6 @@
 // the entries stored by an earlier update must keep their bytes, nothing may appear outside the
 // data directory or half-written inside it, and the process must go on to run a normal update.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <functional>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "Compression.h"
 #include "RawServer.h"
 #include "SiteFixture.h"
 #include "crawler/CrawlError.h"
@@ -46,26 +46,6 @@ const char* describe(Outcome outcome) {
             return "the update completes";
     }
     return "?";
-}
-
-std::string gzipped(const std::string& data) {
-    z_stream stream{};
-    // 31 window bits: a gzip stream.
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw std::runtime_error("deflateInit2 failed");
-    }
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END) {
-        throw std::runtime_error("deflate did not finish");
-    }
-    return out;
 }
 
 // Every directory and file under `root`, by relative path; a file maps to its bytes.
