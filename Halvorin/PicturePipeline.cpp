@@ -5,10 +5,12 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <vips/vips8>
 
+#include "JpegCodec.h"
 #include "LanczosUpscale.h"
 
 using vips::VImage;
@@ -21,7 +23,7 @@ constexpr int kLanczosHeadroom = 2;
 
 // The most decoded bytes the Lanczos step holds in memory at once; a bigger picture streams
 // through the image library's own reduction instead, so a huge picture can't exhaust memory.
-constexpr double kInMemoryBytes = 16.0 * 1024 * 1024;
+constexpr std::size_t kInMemoryBytes = 16u << 20;
 
 // The decoded size of the bulk of pictures, kept from one picture to the next.
 constexpr std::size_t kKeptDecodedBytes = 4u << 20;
@@ -37,28 +39,12 @@ struct GObjectUnref {
     void operator()(void* object) const { g_object_unref(object); }
 };
 
-struct BlobUnref {
-    void operator()(VipsBlob* blob) const { vips_area_unref(reinterpret_cast<VipsArea*>(blob)); }
-};
-
 // The loader the image library picked by content, as it notes on every image it loads; asking it
 // to pick again would read the header a second time.
 bool isJpeg(const VImage& image) {
     const char* loader = nullptr;
     return vips_image_get_string(image.get_image(), "vips-loader", &loader) == 0 &&
            std::strncmp(loader, "jpegload", 8) == 0;
-}
-
-// The largest power-of-two reduction the JPEG decoder may apply while both sides stay at least the
-// headroom above the target.
-int jpegShrinkFactor(const VImage& header, int side) {
-    int factor = 1;
-    const int floor = kLanczosHeadroom * side;
-    while (factor < 8 && header.width() / (factor * 2) >= floor &&
-           header.height() / (factor * 2) >= floor) {
-        factor *= 2;
-    }
-    return factor;
 }
 
 // Decodes by content, never by a file name. Orientation tags stay unapplied: autorotation is off by
@@ -68,7 +54,7 @@ VImage decode(std::string_view bytes, int side) {
     VImage image = VImage::new_from_buffer(bytes.data(), bytes.size(), "",
                                            VImage::option()->set("access", sequential));
     if (isJpeg(image)) {
-        const int shrink = jpegShrinkFactor(image, side);
+        const int shrink = jpegShrinkFactor(image.width(), image.height(), kLanczosHeadroom * side);
         if (shrink > 1) {
             image = VImage::new_from_buffer(
                 bytes.data(), bytes.size(), "",
@@ -90,6 +76,11 @@ VImage toOpaqueBytes(VImage image) {
     if (image.format() != VIPS_FORMAT_UCHAR) {
         image = image.cast(VIPS_FORMAT_UCHAR);
     }
+    // A JPEG holds grey, RGB or CMYK; any further bands are ones no viewer would show.
+    const bool cmyk = image.bands() == 4 && image.interpretation() == VIPS_INTERPRETATION_CMYK;
+    if (image.bands() != 1 && image.bands() != 3 && !cmyk) {
+        image = image.extract_band(0, VImage::option()->set("n", image.bands() >= 3 ? 3 : 1));
+    }
     return image;
 }
 
@@ -107,28 +98,12 @@ VImage reduceTo(VImage image, int side) {
     return image;
 }
 
-std::string encodeJpeg(const VImage& image) {
-    // Metadata is dropped so that a colour profile carried along can't be applied further on.
-    std::unique_ptr<VipsBlob, BlobUnref> blob(
-        image.jpegsave_buffer(VImage::option()->set("strip", true)));
-    std::size_t size = 0;
-    const void* data = vips_blob_get(blob.get(), &size);
-    return std::string(static_cast<const char*>(data), size);
-}
-
-// The image library decodes and encodes; the Lanczos step runs on the decoded pixels in memory,
-// where it needs none of the library's per-operation machinery.
+// The Lanczos step runs on the decoded pixels in memory, where it needs none of the image library's
+// per-operation machinery; nor does encoding, for which the library's own call costs more than the
+// compression itself at the panel's size.
 std::string resampleAndEncode(const std::uint8_t* pixels, const VImage& image, int side) {
-    const PixelBuffer out =
-        lanczosResize(pixels, image.width(), image.height(), image.bands(), side, side);
-    VImage resized =
-        VImage::new_from_memory(const_cast<std::uint8_t*>(out.pixels.data()), out.pixels.size(),
-                                out.width, out.height, out.bands, VIPS_FORMAT_UCHAR);
-    // The library guesses from the bands alone; a CMYK or grey picture must stay one.
-    if (resized.interpretation() != image.interpretation()) {
-        resized = resized.copy(VImage::option()->set("interpretation", image.interpretation()));
-    }
-    return encodeJpeg(resized);
+    return encodeJpeg(
+        lanczosResize(pixels, image.width(), image.height(), image.bands(), side, side));
 }
 
 // Decodes the picture on this thread, strip by strip, straight into a buffer kept from one picture
@@ -197,9 +172,20 @@ void startImageLibrary() {
 
 std::string renderPanelJpeg(std::string_view picture_bytes, int side) {
     startImageLibrary();
+    // JPEG, the bulk of pictures, goes straight to libjpeg: the image library's threads and regions
+    // around the same decoder cost about as much as the decoding itself.
+    if (looksLikeJpeg(picture_bytes)) {
+        const std::optional<PixelBuffer> decoded =
+            decodeJpeg(picture_bytes, kLanczosHeadroom * side, kInMemoryBytes);
+        if (decoded) {
+            return encodeJpeg(lanczosResize(decoded->pixels.data(), decoded->width, decoded->height,
+                                            decoded->bands, side, side));
+        }
+    }
     try {
         const VImage image = toOpaqueBytes(decode(picture_bytes, side));
-        if (static_cast<double>(image.width()) * image.height() * image.bands() > kInMemoryBytes) {
+        if (static_cast<double>(image.width()) * image.height() * image.bands() >
+            static_cast<double>(kInMemoryBytes)) {
             return streamResampleAndEncode(image, side);
         }
         return decodeHereResampleAndEncode(image, side);

@@ -26,10 +26,25 @@ std::string take(VipsBlob* blob) {
     return bytes;
 }
 
+VImage flatCmyk(int width, int height, std::array<int, 4> inks) {
+    return VImage::black(width, height, VImage::option()->set("bands", 4))
+        .linear({1.0, 1.0, 1.0, 1.0}, std::vector<double>(inks.begin(), inks.end()))
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_CMYK));
+}
+
 }  // namespace
 
 std::string makeJpeg(int width, int height, QColor colour) {
     return take(flat(width, height, colour).jpegsave_buffer());
+}
+
+std::string makeCmykJpeg(int width, int height, std::array<int, 4> inks) {
+    return take(flatCmyk(width, height, inks).jpegsave_buffer());
+}
+
+std::string makeCmykTiff(int width, int height, std::array<int, 4> inks) {
+    return take(flatCmyk(width, height, inks).tiffsave_buffer());
 }
 
 std::string makePng(int width, int height, QColor colour, int alpha) {
