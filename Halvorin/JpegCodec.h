@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "LanczosUpscale.h"
+#include "LanczosResize.h"
 
 // Whether the bytes open the way every JPEG file does.
 bool looksLikeJpeg(std::string_view bytes);

@@ -11,7 +11,7 @@
 #include <vips/vips8>
 
 #include "JpegCodec.h"
-#include "LanczosUpscale.h"
+#include "LanczosResize.h"
 
 using vips::VImage;
 

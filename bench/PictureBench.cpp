@@ -9,7 +9,7 @@
 #include "BenchInputs.h"
 #include "BenchSite.h"
 #include "Halvorin.h"
-#include "LanczosUpscale.h"
+#include "LanczosResize.h"
 #include "PicturePipeline.h"
 
 namespace {

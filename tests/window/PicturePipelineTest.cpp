@@ -7,7 +7,7 @@
 
 #include <QImage>
 
-#include "LanczosUpscale.h"
+#include "LanczosResize.h"
 #include "PicturePipeline.h"
 #include "Pictures.h"
 
@@ -126,9 +126,9 @@ TEST(PicturePipeline, GreyStaysGreyAndCmykStaysCmyk) {
     }
 }
 
-TEST(LanczosUpscale, KeepsFlatColourAndRingsAtAnEdge) {
-    PixelBuffer step{4, 1, 1, {0, 0, 200, 200}};
-    const PixelBuffer out = lanczosUpscale(step, 16, 3);
+TEST(LanczosResize, KeepsFlatColourAndRingsAtAnEdge) {
+    const std::uint8_t step[] = {0, 0, 200, 200};
+    const PixelBuffer out = lanczosResize(step, 4, 1, 1, 16, 3);
     ASSERT_EQ(out.pixels.size(), 48u);
     EXPECT_LT(out.pixels[0], 20);
     EXPECT_GT(out.pixels[15], 180);

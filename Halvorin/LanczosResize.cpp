@@ -1,4 +1,4 @@
-#include "LanczosUpscale.h"
+#include "LanczosResize.h"
 
 #include <algorithm>
 #include <cmath>
@@ -397,8 +397,4 @@ PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int
         }
     }
     return out;
-}
-
-PixelBuffer lanczosUpscale(const PixelBuffer& in, int width, int height) {
-    return lanczosResize(in.pixels.data(), in.width, in.height, in.bands, width, height);
 }

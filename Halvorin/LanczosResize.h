@@ -17,6 +17,3 @@ struct PixelBuffer {
 // and nothing aliases; beyond the edges the edge pixels repeat.
 PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int bands,
                           int out_width, int out_height);
-
-// The same, for a picture held in a PixelBuffer.
-PixelBuffer lanczosUpscale(const PixelBuffer& in, int width, int height);
