@@ -67,7 +67,15 @@ struct Versions {
     std::array<std::string, 2> record;  // info.pkl as a whole update writes it
 };
 
-class KillDuringUpdateTest : public ::testing::Test, public SiteFixture {
+// What the site serves. A base of the test placed before the site, so that it outlives the server's
+// threads, which may still be answering a killed child when the test ends.
+struct ServedPlants {
+    std::map<std::string, Versions> plants;  // by entry name
+    // Which version the site serves; switched only while no child runs.
+    std::atomic<std::size_t> version{0};
+};
+
+class KillDuringUpdateTest : public ::testing::Test, public ServedPlants, public SiteFixture {
 protected:
     static void SetUpTestSuite() {
         // The child inherits the environment; a proxy would take its loopback requests elsewhere.
@@ -193,10 +201,6 @@ protected:
         }
         return state;
     }
-
-    std::map<std::string, Versions> plants;  // by entry name
-    // Which version the site serves; switched only while no child runs.
-    std::atomic<std::size_t> version{0};
 };
 
 TEST_F(KillDuringUpdateTest, EveryKillLeavesWholeFilesAndTheNextUpdateCompletesAll) {
