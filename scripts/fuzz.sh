@@ -30,23 +30,8 @@ for target in "${targets[@]}"; do
 done
 
 # The project's own packages are needed to configure at all; clang and its runtime are only needed
-# here, which is why they are not in install-deps.sh.
-scripts/install-deps.sh
-missing=()
-for package in clang libclang-rt-14-dev; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -ne 0 ]; then
-    as_root=()
-    if [ "$(id -u)" -ne 0 ]; then
-        as_root=(sudo)
-    fi
-    echo "Installing: ${missing[*]}"
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# here, so they are named on this call alone.
+scripts/install-deps.sh clang libclang-rt-14-dev
 
 # -O1 without NDEBUG: fast enough to fuzz, with the product's own checks still in.
 build=build/fuzz

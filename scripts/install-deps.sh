@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, tests and benchmarks with; does nothing when they are all present.
+# Installs the Debian packages the project builds, tests and benchmarks with, and any further ones
+# named as arguments (what only one script needs); does nothing when they are all present.
+#
+#   scripts/install-deps.sh [package...]
 set -euo pipefail
 
 packages=(
@@ -11,6 +14,7 @@ packages=(
     libgtest-dev libgmock-dev
     libbenchmark-dev
     libcpp-httplib-dev zlib1g-dev
+    "$@"
 )
 
 missing=()
@@ -26,5 +30,6 @@ if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
 fi
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+"${apt_get[@]}" update -qq
+"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"

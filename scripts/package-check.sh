@@ -35,17 +35,8 @@ if installed halvorin; then
     exit 1
 fi
 
-scripts/install-deps.sh
 # dpkg-shlibdeps (dpkg-dev) works out the package's dependencies; the rest runs the desktop check.
-missing=()
-for package in dpkg-dev xvfb openbox wmctrl xdotool desktop-file-utils; do
-    installed "$package" || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    "${apt_get[@]}" update -qq
-    "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh dpkg-dev xvfb openbox wmctrl xdotool desktop-file-utils
 
 build=build/package
 nice cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_TESTS=OFF \

@@ -11,24 +11,10 @@ root=$(pwd)
 plant="${1:-熊童子}"
 output="$root/docs/screenshot.png"
 
-scripts/install-deps.sh
 # Only the screenshot needs these: an X server, a font with the window's Chinese characters
 # (fonts-wqy-zenhei is a fraction of the size of fonts-noto-cjk) and one with the emoji that the
 # ratings are written in.
-missing=()
-for package in xvfb fonts-wqy-zenhei fonts-noto-color-emoji; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    as_root=()
-    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
-fi
+scripts/install-deps.sh xvfb fonts-wqy-zenhei fonts-noto-color-emoji
 
 build=build/screenshot
 nice cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_TESTS=OFF \
