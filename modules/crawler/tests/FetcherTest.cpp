@@ -1,10 +1,6 @@
 #include "crawler/Fetcher.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +13,7 @@
 #include <thread>
 
 #include "Compression.h"
+#include "RawServer.h"
 #include "TestServer.h"
 #include "crawler/CrawlError.h"
 
@@ -78,80 +75,25 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// Answers one request with "ok" and keeps its head exactly as it arrived. cpp-httplib files headers
-// sorted by name and drops those with empty values, which would hide both things checked with this.
-class OneShotServer {
-public:
-    OneShotServer() {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            listen(listener_, 1) != 0 ||
-            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("the one-shot server could not listen");
+// The header lines after the request line of a request head, in arrival order. The heads come from
+// a RawServer: cpp-httplib files headers sorted by name and drops those with empty values, which
+// would hide both things checked with them.
+std::vector<std::string> headerLinesOf(const std::string& head) {
+    std::istringstream in(head);
+    std::vector<std::string> lines;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
         }
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { head_.set_value(answerOne()); });
+        if (line.empty()) {
+            break;
+        }
+        lines.push_back(line);
     }
-    ~OneShotServer() {
-        // Wakes a pending accept() when no request came.
-        shutdown(listener_, SHUT_RDWR);
-        thread_.join();
-        close(listener_);
-    }
-    OneShotServer(const OneShotServer&) = delete;
-    OneShotServer& operator=(const OneShotServer&) = delete;
-
-    std::string root() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-    // The header lines after the request line, in arrival order.
-    std::vector<std::string> headerLines() {
-        auto head = head_.get_future();
-        if (head.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-            throw std::runtime_error("no request reached the one-shot server");
-        }
-        std::istringstream in(head.get());
-        std::vector<std::string> lines;
-        std::string line;
-        std::getline(in, line);
-        while (std::getline(in, line) && line != "\r") {
-            lines.push_back(line.substr(0, line.size() - 1));
-        }
-        return lines;
-    }
-
-private:
-    std::string answerOne() {
-        const int client = accept(listener_, nullptr, nullptr);
-        if (client < 0) {
-            return {};
-        }
-        timeval timeout{5, 0};
-        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        std::string head;
-        char buffer[4096];
-        while (head.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t got = recv(client, buffer, sizeof buffer, 0);
-            if (got <= 0) {
-                break;
-            }
-            head.append(buffer, static_cast<std::size_t>(got));
-        }
-        const std::string answer =
-            "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
-        send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
-        close(client);
-        return head;
-    }
-
-    int listener_ = -1;
-    int port_ = 0;
-    std::promise<std::string> head_;
-    std::thread thread_;
-};
+    return lines;
+}
 
 void redirect(TestServer& server, const std::string& from, std::string to) {
     server.on(from, [to = std::move(to)](const httplib::Request&, httplib::Response& response) {
@@ -191,13 +133,18 @@ TEST_F(FetcherTest, SendsExactlyTheGivenHeadersInOrderBesidesThoseLibcurlAdds) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.front());
-        OneShotServer raw;
+        std::promise<std::string> head;
+        RawServer raw([&head](int socket, const std::string& request_head) {
+            head.set_value(request_head);
+            RawServer::sendAll(
+                socket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+        });
 
         EXPECT_EQ(Fetcher().fetchBytes(raw.root() + "/page.html", c.given), "ok");
 
         std::vector<std::string> own_lines;
         std::vector<std::string> added_names;
-        for (const std::string& line : raw.headerLines()) {
+        for (const std::string& line : headerLinesOf(head.get_future().get())) {
             const std::string name = lowered(line.substr(0, line.find(':')));
             if (name == "host" || name == "accept" || name == "accept-encoding") {
                 added_names.push_back(name);
