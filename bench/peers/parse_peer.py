@@ -10,14 +10,12 @@ page, the mean wall and process CPU time per page of each repetition (5 unless g
 medians, in ms.
 """
 import json
-import statistics
 import sys
-import time
 
 from lxml import etree
 
-REPETITIONS = 5
-MIN_SECONDS = 0.5
+from peer_timing import REPETITIONS, measure
+
 LABELS = ["繁殖: ", "易活度: ", "季节: ", "温度: ", "日照: ", "浇水量: ",
           "日照说明: ", "浇水说明: ", "大类/属: ", "中文种名: ", "英文学名: "]
 
@@ -54,23 +52,6 @@ def read_detail_page(data):
         if index < len(blocks):
             intro[line] += first(blocks[index], xpath) or "未知"
     return intro
-
-
-def measure(run, repetitions):
-    walls, cpus = [], []
-    for _ in range(repetitions):
-        count = 0
-        wall_start, cpu_start = time.perf_counter(), time.process_time()
-        while True:
-            run()
-            count += 1
-            wall = time.perf_counter() - wall_start
-            if wall >= MIN_SECONDS:
-                break
-        walls.append(wall / count * 1000)
-        cpus.append((time.process_time() - cpu_start) / count * 1000)
-    return {"real_ms": statistics.median(walls), "cpu_ms": statistics.median(cpus),
-            "real_runs_ms": walls, "cpu_runs_ms": cpus}
 
 
 def main():

@@ -11,31 +11,11 @@ medians, in ms.
 """
 import io
 import json
-import statistics
 import sys
-import time
 
 from PIL import Image
 
-REPETITIONS = 5
-MIN_SECONDS = 0.5
-
-
-def measure(run, repetitions):
-    walls, cpus = [], []
-    for _ in range(repetitions):
-        count = 0
-        wall_start, cpu_start = time.perf_counter(), time.process_time()
-        while True:
-            run()
-            count += 1
-            wall = time.perf_counter() - wall_start
-            if wall >= MIN_SECONDS:
-                break
-        walls.append(wall / count * 1000)
-        cpus.append((time.process_time() - cpu_start) / count * 1000)
-    return {"real_ms": statistics.median(walls), "cpu_ms": statistics.median(cpus),
-            "real_runs_ms": walls, "cpu_runs_ms": cpus}
+from peer_timing import REPETITIONS, measure
 
 
 def panel(path):
