@@ -9,6 +9,7 @@
 #   scripts/package-check.sh --site URL  the package reads the site at URL instead
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/xvfb.sh
 root=$(pwd)
 
 site_root="http://127.0.0.1:8737"
@@ -132,20 +133,10 @@ stop_desktop() {
     wm_pid=
     xvfb_pid=
 }
+
 # An X server and a window manager, whose close requests are what a title bar's close button sends.
-# -noreset keeps the server up between the probes below, and -displayfd has it pick a free display
-# and say which once it accepts clients.
 start_desktop() {
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-        2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || return 1
-    display=":$(cat "$work/display")"
+    start_xvfb "$work" || return 1
     session_env=(HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$display" LANG=C.UTF-8
         XDG_RUNTIME_DIR="$work/runtime")
     (cd "$home" && exec env -i "${session_env[@]}" openbox >"$work/openbox.log" 2>&1) &

@@ -7,6 +7,7 @@
 # Usage: scripts/screenshot.sh [PLANT_NAME]   (熊童子 when not given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/xvfb.sh
 root=$(pwd)
 plant="${1:-熊童子}"
 output="$root/docs/screenshot.png"
@@ -48,21 +49,13 @@ if [ -z "$site_root" ]; then
     exit 1
 fi
 
-# -displayfd lets the server pick a free display and says which once it accepts clients.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-    2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+start_xvfb "$work" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 mkdir -p "$work/run/resources/icon" docs
 mkdir -m 700 "$work/runtime"
 cp resources/icon/icon.png "$work/run/resources/icon/"
 (cd "$work/run" &&
-    DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
         "$root/$build/tools/screenshot/halvorin-screenshot" "$site_root" "$output" "$plant")
 
 echo "wrote docs/screenshot.png ($(stat -c %s "$output") bytes)"

@@ -1,0 +1,19 @@
+# Sourced by the scripts that show the real window on a virtual X display.
+#
+# start_xvfb DIR: starts Xvfb in the background, logging to DIR/xvfb.log, and sets `xvfb_pid` and
+# `display` (":N"). -displayfd has the server pick a free display and say which once it accepts
+# clients; -noreset keeps it up while clients come and go. Fails if the server did not say so
+# within ten seconds.
+start_xvfb() {
+    local dir=$1
+    rm -f "$dir/display"
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" \
+        2>"$dir/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$dir/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$dir/display" ] || return 1
+    display=":$(cat "$dir/display")"
+}
