@@ -72,14 +72,16 @@ TEST(EntryStore, AcceptsOnlyNamesOfOneEntryInsideTheDataDirectory) {
     for (int k = 0; k < 85; ++k) {
         jade_85 += "玉";
     }
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"", false},    {".", false},      {"..", false},       {"a/b", false},
         {"a/", false},  {"a\\b", false},   {"\\", false},       {std::string("a\0b", 3), false},
         {":", false},   {"C:", false},     {"a:stream", false}, {cut_utf8, false},
         {"玉露", true}, {"熊童子 ", true}, {"...a", true},      {"Echeveria-Lola", true},
-        {std::string(255, 'a'), true}, {std::string(256, 'a'), false},
-        {jade_85, true},                {jade_85 + "a", false},
     };
+    cases.insert(cases.end(), {{std::string(255, 'a'), true},
+                               {std::string(256, 'a'), false},
+                               {jade_85, true},
+                               {jade_85 + "a", false}});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.name));
         StoreFixture fixture;
