@@ -32,10 +32,11 @@ const DataDirLock::NativeHandle DataDirLock::no_handle = INVALID_HANDLE_VALUE;
 
 std::optional<DataDirLock> DataDirLock::tryAcquire(const fs::path& data_dir) {
     const fs::path lock_file = lockFileOf(data_dir);
-    // Not inherited by child processes (no security attributes), so none of them keeps it held.
+    // Not inherited by child processes (no security attributes), so none of them keeps it held; not
+    // shared for deletion, since a file deleted and made anew would take a second holder.
     HANDLE handle = CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         failOn(lock_file, static_cast<int>(GetLastError()), std::system_category());
     }
