@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 #include <QGridLayout>
 #include <QIcon>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "DescriptionText.h"
 #include "PicturePipeline.h"
 
 namespace {
@@ -40,6 +43,16 @@ std::string readWholeFile(const std::filesystem::path& path) {
     return content;
 }
 
+// Nothing when another writer holds the data directory or its lock file can't be made (its parent
+// is missing): either way no update could store anything.
+std::optional<DataDirLock> lockDataDir(const std::filesystem::path& data_dir) {
+    try {
+        return DataDirLock::tryAcquire(data_dir);
+    } catch (const std::filesystem::filesystem_error&) {
+        return std::nullopt;
+    }
+}
+
 // Shown in place of a picture that can't be decoded, so the old entry's picture never stands beside
 // the new entry's description.
 QPixmap placeholderPixmap() {
@@ -54,6 +67,8 @@ Halvorin::Halvorin(QWidget* parent) : Halvorin(CrawlerSettings{}, parent) {}
 
 Halvorin::Halvorin(CrawlerSettings settings, QWidget* parent)
     : QWidget(parent), random(std::random_device{}()), crawler_settings(std::move(settings)) {
+    // The same data directory for what queries read and what updates write.
+    store = EntryStore(crawler_settings.savedir);
     setWindowTitle(QStringLiteral("Brinmoor-微信公众号:Ostrevo"));
     setWindowIcon(QIcon(QString::fromUtf8(kIconPath)));
     buildWidgets();
@@ -155,12 +170,10 @@ void Halvorin::showEntry(const std::string& name) {
     }
 }
 
+// Plain text always: the lines come from the website, and setText would read a line that looks
+// like markup as HTML, loading what it names.
 void Halvorin::showIntroduction(const std::vector<std::string>& intro) {
-    QStringList lines;
-    for (const std::string& line : intro) {
-        lines << QString::fromStdString(line);
-    }
-    text_result->setText(lines.join(QStringLiteral("\n\n")));
+    text_result->setPlainText(descriptionText(intro));
 }
 
 void Halvorin::showNote(const QString& note) {
@@ -185,13 +198,24 @@ void Halvorin::startUpdate() {
     if (worker.joinable()) {
         worker.join();
     }
+    // Another process updating the same data directory counts as a running update too.
+    writer_lock = lockDataDir(store.dataDir());
+    if (!writer_lock) {
+        updating = false;
+        return;
+    }
     button_update->setEnabled(false);
     worker = std::thread([this] { update(); });
 }
 
 void Halvorin::update() {
     try {
-        crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings);
+        // The lock taken on the click; without one (update() called directly) the crawler takes it.
+        if (std::optional<DataDirLock> lock = std::exchange(writer_lock, std::nullopt)) {
+            crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings, std::move(*lock));
+        } else {
+            crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings);
+        }
         do {
             emit statusIssued(kProgressStatus.arg(crawler_handle->pagePointer() + 2)
                                   .arg(crawler_handle->pageUrls().size()));
