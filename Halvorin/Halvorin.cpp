@@ -24,6 +24,8 @@ const QString kProgressStatus = QStringLiteral("数据状态: 正在在更新数
 const QString kUnreadableRecordNote =
     QStringLiteral("无法读取这个条目的描述, 请重新点击\"数据更新\"。");
 const QString kEmptyCollectionNote = QStringLiteral("本地还没有任何条目, 请先点击\"数据更新\"。");
+// The status line has room for progress counts up to this on both sides of the slash.
+constexpr int kRoomyPageCount = 999;
 
 // Sized from the file rather than streamed: a picture can be megabytes, read on every query.
 std::string readWholeFile(const std::filesystem::path& path) {
@@ -38,6 +40,15 @@ std::string readWholeFile(const std::filesystem::path& path) {
         throw PictureError("cannot read " + path.u8string());
     }
     return content;
+}
+
+// The status texts differ in length. Were the grid to follow them, every progress text would widen
+// the window and push the buttons above aside; so the status line takes the room of a long text
+// once, up front, and never asks for more. A longer text is cut short at the window's edge.
+void holdStill(QLabel& status_line) {
+    status_line.setSizePolicy(QSizePolicy::Ignored, status_line.sizePolicy().verticalPolicy());
+    status_line.setMinimumWidth(status_line.fontMetrics().horizontalAdvance(
+        kProgressStatus.arg(kRoomyPageCount).arg(kRoomyPageCount)));
 }
 
 // Shown in place of a picture that can't be decoded, so the old entry's picture never stands beside
@@ -78,6 +89,7 @@ void Halvorin::buildWidgets() {
     button_random = new QPushButton(QStringLiteral("随机读取"), this);
     button_update = new QPushButton(QStringLiteral("数据更新"), this);
     tip_label = new QLabel(kIdleStatus, this);
+    holdStill(*tip_label);
     label_result = new QLabel(QStringLiteral("查询结果:"), this);
     text_result = new QTextEdit(this);
     show_label = new QLabel(this);
