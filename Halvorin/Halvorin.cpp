@@ -44,7 +44,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
 
 // The status texts differ in length. Were the grid to follow them, every progress text would widen
 // the window and push the buttons above aside; so the status line takes the room of a long text
-// once, up front, and never asks for more. A longer text is cut short at the window's edge.
+// once, up front, and never asks for more. A longer text is cut short and moves nothing either.
 void holdStill(QLabel& status_line) {
     status_line.setSizePolicy(QSizePolicy::Ignored, status_line.sizePolicy().verticalPolicy());
     status_line.setMinimumWidth(status_line.fontMetrics().horizontalAdvance(
