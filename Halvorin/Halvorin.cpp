@@ -42,13 +42,16 @@ std::string readWholeFile(const std::filesystem::path& path) {
     return content;
 }
 
-// The status texts differ in length. Were the grid to follow them, every progress text would widen
-// the window and push the buttons above aside; so the status line takes the room of a long text
-// once, up front, and never asks for more. A longer text is cut short and moves nothing either.
+// The status texts differ in length, and a line's height follows the fonts its characters come
+// from. Were the grid to follow them, a progress text would widen the window and push the buttons
+// above aside; so the status line takes the room of a long text once, up front, and never asks for
+// more. Its texts all mix the same scripts, so the one it starts with gives the height. A longer
+// text is cut short and moves nothing either.
 void holdStill(QLabel& status_line) {
-    status_line.setSizePolicy(QSizePolicy::Ignored, status_line.sizePolicy().verticalPolicy());
+    status_line.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     status_line.setMinimumWidth(status_line.fontMetrics().horizontalAdvance(
         kProgressStatus.arg(kRoomyPageCount).arg(kRoomyPageCount)));
+    status_line.setFixedHeight(status_line.sizeHint().height());
 }
 
 // Shown in place of a picture that can't be decoded, so the old entry's picture never stands beside
