@@ -27,6 +27,8 @@ const QString kProgressStatus = QStringLiteral("数据状态: 正在在更新数
 const QString kUnreadableRecordNote =
     QStringLiteral("无法读取这个条目的描述, 请重新点击\"数据更新\"。");
 const QString kEmptyCollectionNote = QStringLiteral("本地还没有任何条目, 请先点击\"数据更新\"。");
+// The status line has room for progress counts up to this on both sides of the slash.
+constexpr int kRoomyPageCount = 999;
 
 // Sized from the file rather than streamed: a picture can be megabytes, read on every query.
 std::string readWholeFile(const std::filesystem::path& path) {
@@ -51,6 +53,18 @@ std::optional<DataDirLock> lockDataDir(const std::filesystem::path& data_dir) {
     } catch (const std::filesystem::filesystem_error&) {
         return std::nullopt;
     }
+}
+
+// The status texts differ in length, and a line's height follows the fonts its characters come
+// from. Were the grid to follow them, a progress text would widen the window and push the buttons
+// above aside; so the status line takes the room of a long text once, up front, and never asks for
+// more. Its texts all mix the same scripts, so the one it starts with gives the height. A longer
+// text is cut short and moves nothing either.
+void holdStill(QLabel& status_line) {
+    status_line.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    status_line.setMinimumWidth(status_line.fontMetrics().horizontalAdvance(
+        kProgressStatus.arg(kRoomyPageCount).arg(kRoomyPageCount)));
+    status_line.setFixedHeight(status_line.sizeHint().height());
 }
 
 // Shown in place of a picture that can't be decoded, so the old entry's picture never stands beside
@@ -93,6 +107,7 @@ void Halvorin::buildWidgets() {
     button_random = new QPushButton(QStringLiteral("随机读取"), this);
     button_update = new QPushButton(QStringLiteral("数据更新"), this);
     tip_label = new QLabel(kIdleStatus, this);
+    holdStill(*tip_label);
     label_result = new QLabel(QStringLiteral("查询结果:"), this);
     text_result = new QTextEdit(this);
     show_label = new QLabel(this);
