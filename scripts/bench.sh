@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_BENCH=ON >/dev/null
+cmake --preset bench >/dev/null
 cmake --build "$build" --target halvorin_bench halvorin_startup_probe halvorin_bench_inputs >/dev/null
 
 bench="$build/bench/halvorin_bench"

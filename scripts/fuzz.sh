@@ -33,14 +33,8 @@ done
 # here, so they are named on this call alone.
 scripts/install-deps.sh clang libclang-rt-14-dev
 
-# -O1 without NDEBUG: fast enough to fuzz, with the product's own checks still in.
 build=build/fuzz
-cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-    -DHALVORIN_BUILD_FUZZERS=ON -DHALVORIN_BUILD_TESTS=OFF -DHALVORIN_BUILD_BENCH=OFF
+cmake --preset fuzz
 cmake --build "$build" --target fuzzers
 
 corpus="$root/$build/corpus"

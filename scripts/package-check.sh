@@ -43,9 +43,7 @@ fi
 scripts/install-deps.sh dpkg-dev lintian desktop-file-utils appstream xvfb openbox wmctrl xdotool
 
 build=build/package
-nice cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_TESTS=OFF \
-    -DHALVORIN_BUILD_BENCH=OFF -DHALVORIN_BUILD_TOOLS=OFF -DSUCCULENT_SITE_ROOT="$site_root" \
-    >/dev/null
+nice cmake --preset package -DSUCCULENT_SITE_ROOT="$site_root" >/dev/null
 nice cmake --build "$build"
 rm -f "$build"/halvorin_*.deb
 (cd "$build" && nice cpack -G DEB)

@@ -15,8 +15,7 @@ output="$root/docs/screenshot.png"
 scripts/install-deps.sh xvfb
 
 build=build/screenshot
-nice cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_TESTS=OFF \
-    -DHALVORIN_BUILD_BENCH=OFF -DHALVORIN_BUILD_TOOLS=ON >/dev/null
+nice cmake --preset screenshot >/dev/null
 nice cmake --build "$build" --target halvorin-screenshot Halvorin-demo-site
 
 work=$(mktemp -d)
