@@ -1,7 +1,6 @@
 #include "Halvorin.h"
 
 #include <exception>
-#include <fstream>
 
 #include <QGridLayout>
 #include <QIcon>
@@ -12,7 +11,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "PicturePipeline.h"
+#include "picture/PanelPicture.h"
+#include "picture/PictureFile.h"
 
 namespace {
 
@@ -24,21 +24,6 @@ const QString kProgressStatus = QStringLiteral("数据状态: 正在在更新数
 const QString kUnreadableRecordNote =
     QStringLiteral("无法读取这个条目的描述, 请重新点击\"数据更新\"。");
 const QString kEmptyCollectionNote = QStringLiteral("本地还没有任何条目, 请先点击\"数据更新\"。");
-
-// Sized from the file rather than streamed: a picture can be megabytes, read on every query.
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::error_code not_a_file;
-    if (!std::filesystem::is_regular_file(path, not_a_file)) {
-        throw PictureError("not a file: " + path.u8string());
-    }
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::string content(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    if (size < 0 || !in.seekg(0) || !in.read(content.data(), size)) {
-        throw PictureError("cannot read " + path.u8string());
-    }
-    return content;
-}
 
 // Shown in place of a picture that can't be decoded, so the old entry's picture never stands beside
 // the new entry's description.
@@ -168,7 +153,7 @@ void Halvorin::showNote(const QString& note) {
 }
 
 void Halvorin::showLabelImage(const std::filesystem::path& imagepath) {
-    const std::string jpeg = renderPanelJpeg(readWholeFile(imagepath), kPanelSide);
+    const std::string jpeg = renderPanelJpeg(readPictureFile(imagepath), kPanelSide);
     const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                           static_cast<int>(jpeg.size()), "JPEG");
     if (image.isNull()) {

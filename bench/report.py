@@ -26,6 +26,9 @@ PEER_TARGETS = {
 # own work is the CPU time of the thread it runs on.
 CRAWL_PREFIX = "BM_CrawlListPage/"
 CRAWL_TARGET_MS = 2.0
+# One query of any picture the crawler can store, hostile or not: shown or refused within these.
+PICTURE_CPU_TARGET_MS = 250
+PICTURE_PEAK_TARGET_MB = 150
 
 
 def load(path):
@@ -133,6 +136,20 @@ def main():
                 ("Peak raised by a query of the 4000x3000 JPEG, MB", startup["query_peak_raise_mb"], 40, "MB")):
             rows.append((label, ms(value), "-", "-", "-", "-", f"<= {limit} {unit}",
                          "yes" if 0 <= value <= limit else "no"))
+
+    hostile_path = os.path.join(results, "hostile.jsonl")
+    if os.path.exists(hostile_path):
+        with open(hostile_path) as lines:
+            for line in lines:
+                picture = json.loads(line)
+                outcome = "shown" if picture["shown"] else "refused"
+                met = (0 <= picture["cpu_ms"] <= PICTURE_CPU_TARGET_MS
+                       and 0 <= picture["peak_mb"] <= PICTURE_PEAK_TARGET_MB)
+                rows.append((f"Picture: {picture['picture']} ({picture['file_kb']:.1f} kB), {outcome}, "
+                             f"peak {picture['peak_mb']:.0f} MB (+{picture['raise_mb']:.0f})",
+                             "-", ms(picture["cpu_ms"]), "-", "-", "-",
+                             f"<= {PICTURE_CPU_TARGET_MS} ms, {PICTURE_PEAK_TARGET_MB} MB",
+                             "yes" if met else "no"))
 
     widths = [max(len(str(row[i])) for row in [header] + rows) for i in range(len(header))]
     rule = "  ".join("-" * width for width in widths)

@@ -1,0 +1,166 @@
+// CPU time and peak memory of one query's picture, for every hostile picture of the tests and for
+// the costliest pictures each bound still lets through, each in a fresh process.
+//
+// Run without arguments, it writes the pictures into a temporary directory and starts itself again
+// once per picture. The child reads the file as the window does, renders the panel's JPEG and
+// decodes it with Qt, and reports its CPU time, the peak of its resident memory and how far the
+// picture raised it. Prints one JSON object per picture, a line each.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "BenchSite.h"
+#include "HostilePictures.h"
+#include "PictureMakers.h"
+#include "picture/PanelPicture.h"
+#include "picture/PictureBounds.h"
+#include "picture/PictureFile.h"
+
+namespace {
+
+long statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            return std::stol(line.substr(prefix.size()));
+        }
+    }
+    return -1;
+}
+
+double cpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+int runChild(const char* path) {
+    // What every query has loaded already: the JPEG reader Qt reads the panel back with.
+    const std::string warm = renderPanelJpeg(makeJpeg(16, 16, Qt::gray), 300);
+    QImage::fromData(reinterpret_cast<const uchar*>(warm.data()), static_cast<int>(warm.size()),
+                     "JPEG");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = statusKilobytes("VmRSS");
+    const double started = cpuMilliseconds();
+    bool shown = false;
+    try {
+        const std::string jpeg = renderPanelJpeg(readPictureFile(path), 300);
+        shown = !QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
+                                  static_cast<int>(jpeg.size()), "JPEG")
+                     .isNull();
+    } catch (const PictureError&) {
+    }
+    const double cpu = cpuMilliseconds() - started;
+    const long peak = statusKilobytes("VmHWM");
+    std::printf("%.1f %ld %ld %d\n", cpu, peak, peak - before, shown ? 1 : 0);
+    return 0;
+}
+
+PixelBuffer noise(int width, int height, int bands) {
+    PixelBuffer picture{width, height, bands, {}};
+    picture.pixels.resize(static_cast<std::size_t>(width) * height * bands);
+    std::mt19937 random(7);
+    for (std::uint8_t& sample : picture.pixels) {
+        sample = static_cast<std::uint8_t>(random() >> 24);
+    }
+    return picture;
+}
+
+// Palette noise: every pixel one of 256 colours at random.
+PixelBuffer paletteNoise(int width, int height) {
+    PixelBuffer picture = noise(width, height, 3);
+    for (std::size_t at = 0; at < picture.pixels.size(); at += 3) {
+        picture.pixels[at + 1] = picture.pixels[at];
+        picture.pixels[at + 2] = static_cast<std::uint8_t>(255 - picture.pixels[at]);
+    }
+    return picture;
+}
+
+std::string widePng(int width, int height) {
+    QImage image(width, height, QImage::Format_RGBA64);
+    std::mt19937 random(9);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < width * 2; ++x) {
+            row[x] = random();
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+std::vector<HostilePicture> costliestAllowed() {
+    JpegOptions photo;
+    photo.quality = 95;
+    JpegOptions progressive;
+    progressive.progressive = true;
+    return {
+        {"JPEG 8000 x 6000 noise, q95 (near the file cap)", encodeJpegWith(noise(8000, 6000, 3), photo), false},
+        {"progressive JPEG 4032 x 3024 noise, 4:2:0", encodeJpegWith(noise(4032, 3024, 3), progressive), false},
+        {"progressive JPEG 5456 x 4096 noise, 4:2:0 (coefficient bound)",
+         encodeJpegWith(noise(5456, 4096, 3), progressive), false},
+        {"PNG 4096 x 2048 RGBA noise (pixel bound)", encodePng(noise(4096, 2048, 4)), false},
+        {"PNG 2730 x 2048 16-bit RGBA noise (memory bound)", widePng(2730, 2048), false},
+        {"BMP 4096 x 2048", encodeBmp(noise(4096, 2048, 3)), false},
+        {"GIF 4096 x 2048 of 256 colours", encodeGif(paletteNoise(4096, 2048)), false},
+        {"lossless WebP 4096 x 2048 noise", encodeWebp(noise(4096, 2048, 3), true), false},
+        {"lossy WebP 4096 x 4096 noise", encodeWebp(noise(4096, 4096, 3), false), false},
+    };
+}
+
+int runParent() {
+    const BenchSite site;
+    std::vector<HostilePicture> pictures = hostilePictures();
+    for (HostilePicture& picture : costliestAllowed()) {
+        pictures.push_back(std::move(picture));
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::filesystem::path file = site.root() / ("picture-" + std::to_string(i));
+        writeWholeFile(file, pictures[i].bytes);
+        const std::string command = "/proc/self/exe --child '" + file.string() + "'";
+        FILE* child = popen(command.c_str(), "r");
+        double cpu = -1;
+        long peak = -1;
+        long raise = -1;
+        int shown = 0;
+        if (child == nullptr || std::fscanf(child, "%lf %ld %ld %d", &cpu, &peak, &raise, &shown) != 4) {
+            std::fprintf(stderr, "no report for %s\n", pictures[i].what.c_str());
+        }
+        if (child != nullptr) {
+            pclose(child);
+        }
+        std::printf(
+            "{\"picture\": \"%s\", \"file_kb\": %.1f, \"cpu_ms\": %.1f, \"peak_mb\": %.1f, "
+            "\"raise_mb\": %.1f, \"shown\": %s}\n",
+            pictures[i].what.c_str(), static_cast<double>(pictures[i].bytes.size()) / 1000.0, cpu,
+            static_cast<double>(peak) / 1024.0, static_cast<double>(raise) / 1024.0,
+            shown != 0 ? "true" : "false");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
+        return runChild(argv[2]);
+    }
+    return runParent();
+}
