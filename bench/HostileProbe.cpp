@@ -79,6 +79,30 @@ PixelBuffer noise(int width, int height, int bands) {
     return picture;
 }
 
+// Gradients under fine noise, a photo's mix: full noise would overflow a lossy WebP's first
+// partition.
+PixelBuffer photoNoise(int width, int height) {
+    PixelBuffer picture = noise(width, height, 3);
+    for (std::size_t at = 0; at < picture.pixels.size(); ++at) {
+        const std::size_t pixel = at / 3;
+        const std::size_t x = pixel % static_cast<std::size_t>(width);
+        const std::size_t y = pixel / static_cast<std::size_t>(width);
+        picture.pixels[at] = static_cast<std::uint8_t>((x + y * (at % 3 + 1)) / 40 % 200 +
+                                                       picture.pixels[at] % 24);
+    }
+    return picture;
+}
+
+PixelBuffer withAlpha(const PixelBuffer& rgb) {
+    PixelBuffer rgba{rgb.width, rgb.height, 4, {}};
+    rgba.pixels.reserve(rgb.pixels.size() / 3 * 4);
+    for (std::size_t at = 0; at < rgb.pixels.size(); at += 3) {
+        rgba.pixels.insert(rgba.pixels.end(), {rgb.pixels[at], rgb.pixels[at + 1], rgb.pixels[at + 2],
+                                               static_cast<std::uint8_t>(rgb.pixels[at] | 0x80)});
+    }
+    return rgba;
+}
+
 // Palette noise: every pixel one of 256 colours at random.
 PixelBuffer paletteNoise(int width, int height) {
     PixelBuffer picture = noise(width, height, 3);
@@ -111,20 +135,23 @@ std::vector<HostilePicture> costliestAllowed() {
     JpegOptions progressive;
     progressive.progressive = true;
     return {
-        {"JPEG 8000 x 6000 noise, q95 (near the file cap)", encodeJpegWith(noise(8000, 6000, 3), photo), false},
+        {"JPEG 6000 x 4300 noise, q95 (near the file cap)", encodeJpegWith(noise(6000, 4300, 3), photo), false},
+        {"JPEG 8192 x 8192 photo-like (pixel bound)", encodeJpegWith(photoNoise(8192, 8192), photo), false},
         {"progressive JPEG 4032 x 3024 noise, 4:2:0", encodeJpegWith(noise(4032, 3024, 3), progressive), false},
         {"progressive JPEG 5456 x 4096 noise, 4:2:0 (coefficient bound)",
          encodeJpegWith(noise(5456, 4096, 3), progressive), false},
-        {"PNG 4096 x 2048 RGBA noise (pixel bound)", encodePng(noise(4096, 2048, 4)), false},
-        {"PNG 2730 x 2048 16-bit RGBA noise (memory bound)", widePng(2730, 2048), false},
-        {"BMP 4096 x 2048", encodeBmp(noise(4096, 2048, 3)), false},
-        {"GIF 4096 x 2048 of 256 colours", encodeGif(paletteNoise(4096, 2048)), false},
-        {"lossless WebP 4096 x 2048 noise", encodeWebp(noise(4096, 2048, 3), true), false},
-        {"lossy WebP 4096 x 4096 noise", encodeWebp(noise(4096, 4096, 3), false), false},
+        {"PNG 2048 x 2048 noise (pixel bound)", encodePng(noise(2048, 2048, 3)), false},
+        {"PNG 2048 x 2048 RGBA photo-like", encodePng(withAlpha(photoNoise(2048, 2048))), false},
+        {"PNG 1672 x 1672 16-bit RGBA noise (memory bound)", widePng(1672, 1672), false},
+        {"BMP 2048 x 2048", encodeBmp(noise(2048, 2048, 3)), false},
+        {"GIF 2048 x 2048 of 256 colours", encodeGif(paletteNoise(2048, 2048)), false},
+        {"lossless WebP 2048 x 2048 noise", encodeWebp(noise(2048, 2048, 3), true), false},
+        {"lossy WebP 4032 x 3024 photo-like", encodeWebp(photoNoise(4032, 3024), false), false},
     };
 }
 
 int runParent() {
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     const BenchSite site;
     std::vector<HostilePicture> pictures = hostilePictures();
     for (HostilePicture& picture : costliestAllowed()) {
@@ -133,7 +160,8 @@ int runParent() {
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::filesystem::path file = site.root() / ("picture-" + std::to_string(i));
         writeWholeFile(file, pictures[i].bytes);
-        const std::string command = "/proc/self/exe --child '" + file.string() + "'";
+        const std::string command =
+            self.string() + " --child '" + file.string() + "'";
         FILE* child = popen(command.c_str(), "r");
         double cpu = -1;
         long peak = -1;

@@ -89,7 +89,7 @@ DeclaredSize declaredBmpSize(std::string_view bytes) {
 
 void refusePastBounds(const DeclaredSize& size, std::uint64_t most_pixels, const char* format) {
     const std::uint64_t pixels = size.width * size.height;
-    if (pixels > most_pixels || pixels * size.bytes_per_pixel > kMostWorkingBytes) {
+    if (pixels > most_pixels || pixels * size.bytes_per_pixel > kMostWholeBytes) {
         throw PictureError(std::string(format) + ": " + std::to_string(size.width) + " x " +
                            std::to_string(size.height) + " pixels is past the bound");
     }

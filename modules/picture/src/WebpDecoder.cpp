@@ -40,7 +40,7 @@ void refusePastBounds(const WebPBitstreamFeatures& features) {
     const bool lossless = features.format == 2;
     const std::uint64_t held = pixels * (lossless ? 4 : features.has_alpha ? 1 : 0);
     const std::uint64_t most = lossless ? kMostWholePixels : kMostScaledWebpPixels;
-    if (pixels > most || held > kMostWorkingBytes) {
+    if (pixels > most || held > kMostWholeBytes) {
         throw PictureError("WebP: " + std::to_string(features.width) + " x " +
                            std::to_string(features.height) + " pixels is past the bound");
     }

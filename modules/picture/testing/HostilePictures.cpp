@@ -179,9 +179,9 @@ std::vector<HostilePicture> hostilePictures() {
         {"progressive JPEG 12000 x 12000, 4:4:4", jpegDeclaring(12000, 12000, true)},
         {"progressive JPEG of 5000 scans", jpegOfManyScans(5000)},
         // Just past each bound.
-        {"PNG 4096 x 2049", pngDeclaring(4096, 2049)},
-        {"lossless WebP 4097 x 2048", webpDeclaring(4097, 2048, true)},
-        {"lossy WebP 4097 x 4096", webpDeclaring(4097, 4096, false)},
+        {"PNG 2048 x 2049", pngDeclaring(2048, 2049)},
+        {"lossless WebP 2049 x 2048", webpDeclaring(2049, 2048, true)},
+        {"lossy WebP 4097 x 3073", webpDeclaring(4097, 3073, false)},
         {"JPEG 8193 x 8192", jpegDeclaring(8193, 8192, false)},
         {"progressive JPEG 3400 x 3400, 4:4:4", jpegDeclaring(3400, 3400, true)},
         {"SVG declaring 30000 x 30000", svg()},

@@ -163,6 +163,8 @@ std::string encodeWebp(const PixelBuffer& picture, bool lossless) {
     config.quality = lossless ? 0.0f : 90.0f;
     // The fastest method: large noisy pictures would otherwise take the benchmarks minutes.
     config.method = 0;
+    // Noise this large overflows the first partition's 512 KB unless coarser modes may be chosen.
+    config.partition_limit = 100;
     input.use_argb = lossless ? 1 : 0;
     input.width = picture.width;
     input.height = picture.height;
@@ -176,10 +178,12 @@ std::string encodeWebp(const PixelBuffer& picture, bool lossless) {
                               : WebPPictureImportRGB(&input, picture.pixels.data(), stride);
     const bool encoded = imported && WebPEncode(&config, &input);
     std::string bytes(reinterpret_cast<const char*>(writer.mem), writer.size);
+    const WebPEncodingError error = input.error_code;
     WebPPictureFree(&input);
     WebPMemoryWriterClear(&writer);
     if (!encoded) {
-        throw std::runtime_error("libwebp could not encode");
+        throw std::runtime_error("libwebp could not encode: error " +
+                                 std::to_string(error));
     }
     return bytes;
 }

@@ -39,7 +39,7 @@ TEST(PanelPicture, EveryWebFormatAtAnySizeOrAspectFillsExactlyThePanel) {
         {"wide and short", makeJpeg(1500, 120, teal), teal},
         {"exact size", makeJpeg(300, 300, teal), teal},
         {"png", makePng(1200, 900, teal), teal},
-        {"png as large as the bound allows", makePng(4096, 2048, teal), teal},
+        {"png as large as the bound allows", makePng(2048, 2048, teal), teal},
         {"png with alpha flattens onto white", makePng(400, 400, Qt::black, 0), Qt::white},
         {"png half transparent", makePng(301, 7, Qt::black, 128), QColor(127, 127, 127)},
         {"16-bit png", makePng16(640, 480, teal), teal},
