@@ -2,12 +2,13 @@
 // the costliest pictures each bound still lets through, each in a fresh process.
 //
 // Run without arguments, it writes the pictures into a temporary directory and starts itself again
-// once per picture. The child reads the file as the window does, renders the panel's JPEG and
+// a few times per picture. The child reads the file as the window does, renders the panel's JPEG and
 // decodes it with Qt, and reports its CPU time, the peak of its resident memory and how far the
 // picture raised it. Prints one JSON object per picture, a line each.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -28,6 +29,8 @@
 
 namespace {
 
+constexpr int kRuns = 3;
+
 long statusKilobytes(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -43,8 +46,8 @@ long statusKilobytes(const char* field) {
 double cpuMilliseconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 int runChild(const char* path) {
@@ -119,7 +122,7 @@ std::string widePng(int width, int height) {
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
         for (int x = 0; x < width * 2; ++x) {
-            row[x] = random();
+            row[x] = static_cast<std::uint32_t>(random());
         }
     }
     QByteArray bytes;
@@ -162,16 +165,27 @@ int runParent() {
         writeWholeFile(file, pictures[i].bytes);
         const std::string command =
             self.string() + " --child '" + file.string() + "'";
-        FILE* child = popen(command.c_str(), "r");
+        // The least CPU time of a few runs, which load from elsewhere on the machine raises least,
+        // and the highest peak.
         double cpu = -1;
         long peak = -1;
         long raise = -1;
         int shown = 0;
-        if (child == nullptr || std::fscanf(child, "%lf %ld %ld %d", &cpu, &peak, &raise, &shown) != 4) {
-            std::fprintf(stderr, "no report for %s\n", pictures[i].what.c_str());
-        }
-        if (child != nullptr) {
-            pclose(child);
+        for (int run = 0; run < kRuns; ++run) {
+            FILE* child = popen(command.c_str(), "r");
+            double run_cpu = -1;
+            long run_peak = -1;
+            long run_raise = -1;
+            if (child == nullptr || std::fscanf(child, "%lf %ld %ld %d", &run_cpu, &run_peak,
+                                                &run_raise, &shown) != 4) {
+                std::fprintf(stderr, "no report for %s\n", pictures[i].what.c_str());
+            }
+            if (child != nullptr) {
+                pclose(child);
+            }
+            cpu = run == 0 ? run_cpu : std::min(cpu, run_cpu);
+            peak = std::max(peak, run_peak);
+            raise = std::max(raise, run_raise);
         }
         std::printf(
             "{\"picture\": \"%s\", \"file_kb\": %.1f, \"cpu_ms\": %.1f, \"peak_mb\": %.1f, "

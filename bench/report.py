@@ -166,7 +166,7 @@ def main():
     print(f"{context.get('num_cpus', '?')} CPUs, load average {load_average or '?'} at the start. "
           "Times per iteration: medians of 5 repetitions; * medians of "
           f"{len(turns)} short turns taken alternately with the peer, ratio the median of theirs. Start-up and memory: medians of {startup.get('runs', '?') if os.path.exists(startup_path) else '?'} "
-          f"starts. Peers: {versions or 'not run'}.")
+          f"starts. Pictures: the least CPU time of 3 runs, each in a fresh process, and the highest peak. Peers: {versions or 'not run'}.")
 
 
 if __name__ == "__main__":
