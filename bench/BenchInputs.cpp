@@ -26,8 +26,9 @@ PixelBuffer photoLike(int width, int height, double noise_sigma) {
     std::uint8_t* out = picture.pixels.data();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const double ripple =
-                (std::sin(x * (360.0 / (w / 7.0)) * kDegree) + std::cos(y * (360.0 / (h / 5.0)) * kDegree)) * 18;
+            const double ripple = (std::sin(x * (360.0 / (w / 7.0)) * kDegree) +
+                                   std::cos(y * (360.0 / (h / 5.0)) * kDegree)) *
+                                  18;
             const double bands[] = {x * (170.0 / w) + 40 + ripple, y * (150.0 / h) + 60 - ripple,
                                     (x + y) * (110.0 / (w + h)) + 70 + ripple * 0.5};
             for (const double band : bands) {

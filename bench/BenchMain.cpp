@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-
 namespace {
 
 QtMessageHandler default_handler = nullptr;

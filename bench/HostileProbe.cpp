@@ -2,8 +2,8 @@
 // the costliest pictures each bound still lets through, each in a fresh process.
 //
 // Run without arguments, it writes the pictures into a temporary directory and starts itself again
-// a few times per picture. The child reads the file as the window does, renders the panel's JPEG and
-// decodes it with Qt, and reports its CPU time, the peak of its resident memory and how far the
+// a few times per picture. The child reads the file as the window does, renders the panel's JPEG
+// and decodes it with Qt, and reports its CPU time, the peak of its resident memory and how far the
 // picture raised it. Prints one JSON object per picture, a line each.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -90,8 +90,8 @@ PixelBuffer photoNoise(int width, int height) {
         const std::size_t pixel = at / 3;
         const std::size_t x = pixel % static_cast<std::size_t>(width);
         const std::size_t y = pixel / static_cast<std::size_t>(width);
-        picture.pixels[at] = static_cast<std::uint8_t>((x + y * (at % 3 + 1)) / 40 % 200 +
-                                                       picture.pixels[at] % 24);
+        picture.pixels[at] =
+            static_cast<std::uint8_t>((x + y * (at % 3 + 1)) / 40 % 200 + picture.pixels[at] % 24);
     }
     return picture;
 }
@@ -100,8 +100,9 @@ PixelBuffer withAlpha(const PixelBuffer& rgb) {
     PixelBuffer rgba{rgb.width, rgb.height, 4, {}};
     rgba.pixels.reserve(rgb.pixels.size() / 3 * 4);
     for (std::size_t at = 0; at < rgb.pixels.size(); at += 3) {
-        rgba.pixels.insert(rgba.pixels.end(), {rgb.pixels[at], rgb.pixels[at + 1], rgb.pixels[at + 2],
-                                               static_cast<std::uint8_t>(rgb.pixels[at] | 0x80)});
+        rgba.pixels.insert(rgba.pixels.end(),
+                           {rgb.pixels[at], rgb.pixels[at + 1], rgb.pixels[at + 2],
+                            static_cast<std::uint8_t>(rgb.pixels[at] | 0x80)});
     }
     return rgba;
 }
@@ -138,9 +139,12 @@ std::vector<HostilePicture> costliestAllowed() {
     JpegOptions progressive;
     progressive.progressive = true;
     return {
-        {"JPEG 6000 x 4300 noise, q95 (near the file cap)", encodeJpegWith(noise(6000, 4300, 3), photo), false},
-        {"JPEG 8192 x 8192 photo-like (pixel bound)", encodeJpegWith(photoNoise(8192, 8192), photo), false},
-        {"progressive JPEG 4032 x 3024 noise, 4:2:0", encodeJpegWith(noise(4032, 3024, 3), progressive), false},
+        {"JPEG 6000 x 4300 noise, q95 (near the file cap)",
+         encodeJpegWith(noise(6000, 4300, 3), photo), false},
+        {"JPEG 8192 x 8192 photo-like (pixel bound)", encodeJpegWith(photoNoise(8192, 8192), photo),
+         false},
+        {"progressive JPEG 4032 x 3024 noise, 4:2:0",
+         encodeJpegWith(noise(4032, 3024, 3), progressive), false},
         {"progressive JPEG 5456 x 4096 noise, 4:2:0 (coefficient bound)",
          encodeJpegWith(noise(5456, 4096, 3), progressive), false},
         {"PNG 2048 x 2048 noise (pixel bound)", encodePng(noise(2048, 2048, 3)), false},
@@ -163,8 +167,7 @@ int runParent() {
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::filesystem::path file = site.root() / ("picture-" + std::to_string(i));
         writeWholeFile(file, pictures[i].bytes);
-        const std::string command =
-            self.string() + " --child '" + file.string() + "'";
+        const std::string command = self.string() + " --child '" + file.string() + "'";
         // The least CPU time of a few runs, which load from elsewhere on the machine raises least,
         // and the highest peak.
         double cpu = -1;

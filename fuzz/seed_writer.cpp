@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureMakers.h"
 #include "crawler/CrawlError.h"
 #include "crawler/DetailPage.h"
 #include "crawler/GbkDecoder.h"
@@ -20,7 +21,6 @@
 #include "crawler/ListPage.h"
 #include "entrystore/EntryRecord.h"
 #include "entrystore/RecordCodec.h"
-#include "PictureMakers.h"
 
 namespace fs = std::filesystem;
 

@@ -64,8 +64,8 @@ DeclaredSize declaredGifSize(std::string_view bytes) {
         throw PictureError("GIF: no frame");
     }
     // A frame reaching past the screen widens the picture it is drawn on.
-    size.width = std::max<std::uint64_t>(size.width,
-                                         littleEndian16(bytes, at + 1) + littleEndian16(bytes, at + 5));
+    size.width = std::max<std::uint64_t>(
+        size.width, littleEndian16(bytes, at + 1) + littleEndian16(bytes, at + 5));
     size.height = std::max<std::uint64_t>(
         size.height, littleEndian16(bytes, at + 3) + littleEndian16(bytes, at + 7));
     return checked(size, "GIF");

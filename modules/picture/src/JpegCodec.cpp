@@ -156,8 +156,9 @@ void refusePastBounds(jpeg_decompress_struct& info) {
                            std::to_string(info.image_height) + " pixels is past the bound");
     }
     if (coefficientBytes(info) > kMostWorkingBytes) {
-        throw PictureError("JPEG: the coefficients of so large a progressive picture are past the "
-                           "bound");
+        throw PictureError(
+            "JPEG: the coefficients of so large a progressive picture are past the "
+            "bound");
     }
 }
 

@@ -56,8 +56,8 @@ PixelBuffer toRgb(const PixelBuffer& four, bool onto_white) {
 
 std::string renderPanelJpeg(std::string_view picture_bytes, int side) {
     const DecodedPicture picture = decode(picture_bytes, side);
-    PixelBuffer panel = lanczosResize(picture.pixels, picture.width, picture.height, picture.bands,
-                                      side, side);
+    PixelBuffer panel =
+        lanczosResize(picture.pixels, picture.width, picture.height, picture.bands, side, side);
     if (picture.samples == Samples::rgbx || picture.samples == Samples::premultiplied_rgba) {
         panel = toRgb(panel, picture.samples == Samples::premultiplied_rgba);
     }

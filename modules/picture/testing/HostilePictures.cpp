@@ -96,7 +96,8 @@ std::string tiff() {
         putLittle(bytes, at, entries[i][0], 2);
         putLittle(bytes, at + 2, entries[i][1], 2);
         putLittle(bytes, at + 4, entries[i][2], 4);
-        putLittle(bytes, at + 8, entries[i][0] == 273 ? static_cast<std::uint32_t>(data_at) : entries[i][3], 4);
+        putLittle(bytes, at + 8,
+                  entries[i][0] == 273 ? static_cast<std::uint32_t>(data_at) : entries[i][3], 4);
     }
     bytes[data_at] = '\x80';
     return bytes;
@@ -137,7 +138,8 @@ std::string bmpDeclaring(int width, int height) {
 std::string webpDeclaring(int width, int height, bool lossless) {
     std::string webp = makeWebp(16, 16, Qt::darkGreen, lossless);
     if (lossless) {
-        // After the signature byte: width - 1 and height - 1 in 14 bits each, then alpha and version.
+        // After the signature byte: width - 1 and height - 1 in 14 bits each, then alpha and
+        // version.
         const auto at = static_cast<std::size_t>(21);
         std::uint32_t bits = 0;
         for (int i = 3; i >= 0; --i) {
@@ -158,8 +160,7 @@ std::string jpegDeclaring(int width, int height, bool progressive) {
     JpegOptions options;
     options.progressive = progressive;
     options.full_chroma = true;
-    return withJpegFrame(encodeJpegWith(flatPixels(64, 64, Qt::darkGreen), options), width,
-                         height);
+    return withJpegFrame(encodeJpegWith(flatPixels(64, 64, Qt::darkGreen), options), width, height);
 }
 
 std::vector<HostilePicture> hostilePictures() {
@@ -190,7 +191,8 @@ std::vector<HostilePicture> hostilePictures() {
         {"empty file", ""},
         {"JPEG cut in half", cut(makeJpeg(640, 480, green), 0.5), false},
         {"JPEG header only", cut(makeJpeg(640, 480, green), 0.1), false},
-        {"progressive JPEG cut in half", cut(encodeJpegWith(flatPixels(640, 480, green), progressive), 0.5), false},
+        {"progressive JPEG cut in half",
+         cut(encodeJpegWith(flatPixels(640, 480, green), progressive), 0.5), false},
         {"PNG cut in half", cut(makePng(640, 480, green), 0.5), false},
         {"PNG signature only", std::string("\x89PNG\r\n\x1A\n")},
         {"GIF cut in half", cut(makeGif(640, 480, green), 0.5), false},

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include <QBuffer>
-#include <QImage>
 #include <jpeglib.h>
 #include <webp/encode.h>
+#include <QBuffer>
+#include <QImage>
 
 namespace {
 
@@ -112,7 +112,9 @@ std::string encodeJpegWith(const PixelBuffer& picture, const JpegOptions& option
     info.image_width = static_cast<JDIMENSION>(picture.width);
     info.image_height = static_cast<JDIMENSION>(picture.height);
     info.input_components = picture.bands;
-    info.in_color_space = picture.bands == 1 ? JCS_GRAYSCALE : picture.bands == 4 ? JCS_CMYK : JCS_RGB;
+    info.in_color_space = picture.bands == 1   ? JCS_GRAYSCALE
+                          : picture.bands == 4 ? JCS_CMYK
+                                               : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, options.quality, TRUE);
     if (options.full_chroma) {
@@ -182,8 +184,7 @@ std::string encodeWebp(const PixelBuffer& picture, bool lossless) {
     WebPPictureFree(&input);
     WebPMemoryWriterClear(&writer);
     if (!encoded) {
-        throw std::runtime_error("libwebp could not encode: error " +
-                                 std::to_string(error));
+        throw std::runtime_error("libwebp could not encode: error " + std::to_string(error));
     }
     return bytes;
 }
@@ -249,10 +250,9 @@ std::string makePng(int width, int height, QColor colour, int alpha) {
 }
 
 std::string makeGreyJpeg(int width, int height, int level) {
-    return encodeJpegWith(
-        {width, height, 1,
-         std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height,
-                                   static_cast<std::uint8_t>(level))});
+    return encodeJpegWith({width, height, 1,
+                           std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height,
+                                                     static_cast<std::uint8_t>(level))});
 }
 
 std::string makeCmykJpeg(int width, int height, std::array<int, 4> inks) {
@@ -295,7 +295,8 @@ std::string makeRotatedJpeg(QColor left, QColor right) {
     }
     // EXIF: a little-endian TIFF header and one entry, orientation 6 (turn a quarter clockwise).
     JpegOptions options;
-    options.app1 = std::string("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0",
-                               6 + 8 + 2 + 12 + 4);
+    options.app1 =
+        std::string("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0",
+                    6 + 8 + 2 + 12 + 4);
     return encodeJpegWith(picture, options);
 }

@@ -115,8 +115,8 @@ TEST(LanczosResize, MatchesTheDoublePrecisionReference) {
     // Widths and heights around the 16- and 32-byte blocks of the vector code, in one, three and
     // four bands, shrinking, growing and both at once.
     const Sizes sizes[] = {
-        {97, 61, 31, 17}, {13, 11, 33, 47}, {64, 5, 17, 32}, {5, 64, 32, 17},
-        {40, 30, 40, 10}, {300, 40, 15, 16}, {40, 300, 16, 15}, {33, 65, 31, 33},
+        {97, 61, 31, 17},  {13, 11, 33, 47},  {64, 5, 17, 32},      {5, 64, 32, 17},
+        {40, 30, 40, 10},  {300, 40, 15, 16}, {40, 300, 16, 15},    {33, 65, 31, 33},
         {129, 70, 64, 65}, {70, 129, 48, 47}, {600, 450, 300, 300},
     };
     for (const int bands : {1, 3, 4}) {
@@ -125,8 +125,8 @@ TEST(LanczosResize, MatchesTheDoublePrecisionReference) {
                                      static_cast<unsigned>(size.width * 131 + bands));
             const PixelBuffer out = lanczosResize(input.data(), size.width, size.height, bands,
                                                   size.out_width, size.out_height);
-            const std::vector<double> expected = reference(
-                input, size.width, size.height, bands, size.out_width, size.out_height);
+            const std::vector<double> expected =
+                reference(input, size.width, size.height, bands, size.out_width, size.out_height);
             ASSERT_EQ(out.pixels.size(), expected.size());
             double worst = 0.0;
             double total = 0.0;
@@ -135,10 +135,10 @@ TEST(LanczosResize, MatchesTheDoublePrecisionReference) {
                 worst = std::max(worst, error);
                 total += error;
             }
-            const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height) +
-                                     " to " + std::to_string(size.out_width) + "x" +
-                                     std::to_string(size.out_height) + ", bands " +
-                                     std::to_string(bands);
+            const std::string what =
+                std::to_string(size.width) + "x" + std::to_string(size.height) + " to " +
+                std::to_string(size.out_width) + "x" + std::to_string(size.out_height) +
+                ", bands " + std::to_string(bands);
             // The product's weights are fixed point with fourteen bits, and each pass rounds.
             EXPECT_LE(worst, 2.0) << what;
             EXPECT_LE(total / static_cast<double>(expected.size()), 0.25) << what;

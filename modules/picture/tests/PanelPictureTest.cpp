@@ -34,8 +34,8 @@ TEST(PanelPicture, EveryWebFormatAtAnySizeOrAspectFillsExactlyThePanel) {
     const PictureCase cases[] = {
         {"tiny jpeg", makeJpeg(7, 13, teal), teal},
         {"12-megapixel jpeg", makeJpeg(4000, 3000, teal), teal},
-        {"12-megapixel progressive jpeg",
-         encodeJpegWith(flatPixels(4000, 3000, teal), progressive), teal},
+        {"12-megapixel progressive jpeg", encodeJpegWith(flatPixels(4000, 3000, teal), progressive),
+         teal},
         {"wide and short", makeJpeg(1500, 120, teal), teal},
         {"exact size", makeJpeg(300, 300, teal), teal},
         {"png", makePng(1200, 900, teal), teal},
