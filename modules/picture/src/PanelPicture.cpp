@@ -9,6 +9,7 @@
 #include "QtPictureDecoder.h"
 #include "WebpDecoder.h"
 #include "picture/LanczosResize.h"
+#include "picture/PictureBounds.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ namespace {
 constexpr int kLanczosHeadroom = 2;
 
 DecodedPicture decode(std::string_view bytes, int side) {
+    // Bounded here too, since the decoders take sizes in an int or a 32-bit long.
+    if (bytes.size() > kMostFileBytes) {
+        throw PictureError("larger than any picture the collection holds");
+    }
     const std::optional<PictureFormat> format = recognisePicture(bytes);
     if (!format) {
         throw PictureError("not a picture in a format the web serves photos in");
