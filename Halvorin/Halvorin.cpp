@@ -1,7 +1,6 @@
 #include "Halvorin.h"
 
 #include <exception>
-#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -15,7 +14,8 @@
 #include <QTextEdit>
 
 #include "DescriptionText.h"
-#include "PicturePipeline.h"
+#include "picture/PanelPicture.h"
+#include "picture/PictureFile.h"
 
 namespace {
 
@@ -29,21 +29,6 @@ const QString kUnreadableRecordNote =
 const QString kEmptyCollectionNote = QStringLiteral("本地还没有任何条目, 请先点击\"数据更新\"。");
 // The status line has room for progress counts up to this on both sides of the slash.
 constexpr int kRoomyPageCount = 999;
-
-// Sized from the file rather than streamed: a picture can be megabytes, read on every query.
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::error_code not_a_file;
-    if (!std::filesystem::is_regular_file(path, not_a_file)) {
-        throw PictureError("not a file: " + path.u8string());
-    }
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::string content(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    if (size < 0 || !in.seekg(0) || !in.read(content.data(), size)) {
-        throw PictureError("cannot read " + path.u8string());
-    }
-    return content;
-}
 
 // Nothing when another writer holds the data directory or its lock file can't be made (its parent
 // is missing): either way no update could store anything.
@@ -196,7 +181,7 @@ void Halvorin::showNote(const QString& note) {
 }
 
 void Halvorin::showLabelImage(const std::filesystem::path& imagepath) {
-    const std::string jpeg = renderPanelJpeg(readWholeFile(imagepath), kPanelSide);
+    const std::string jpeg = renderPanelJpeg(readPictureFile(imagepath), kPanelSide);
     const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                           static_cast<int>(jpeg.size()), "JPEG");
     if (image.isNull()) {

@@ -11,7 +11,7 @@ packages=(
     qtbase5-dev
     libxml2-dev
     libcurl4-openssl-dev ca-certificates
-    libvips-dev libjpeg62-turbo-dev
+    libjpeg62-turbo-dev libwebp-dev
     libgtest-dev libgmock-dev
     libbenchmark-dev
     libcpp-httplib-dev zlib1g-dev

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QThread>
 
-#include "Pictures.h"
+#include "PictureMakers.h"
 #include "SiteFixture.h"
 #include "WindowFixture.h"
 
