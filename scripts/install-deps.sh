@@ -14,6 +14,7 @@ packages=(
     libgtest-dev libgmock-dev
     libbenchmark-dev
     libcpp-httplib-dev zlib1g-dev
+    python3 unicode-data
     "$@"
 )
 
