@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "NameCompleter.h"
 #include "PicturePipeline.h"
 
 namespace {
@@ -65,6 +66,8 @@ Halvorin::Halvorin(CrawlerSettings settings, QWidget* parent)
     }
     placeWidgets();
     connectActions();
+    name_completer = new NameCompleter(line_edit, store, this);
+    connect(this, &Halvorin::updateEnded, name_completer, &NameCompleter::refresh);
 }
 
 Halvorin::~Halvorin() {

@@ -16,6 +16,7 @@
 
 class QGridLayout;
 class QLabel;
+class NameCompleter;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -69,6 +70,7 @@ private:
     QLabel* label_result;
     QTextEdit* text_result;
     QLabel* show_label;
+    NameCompleter* name_completer;
 
     EntryStore store;
     std::mt19937 random;
