@@ -56,6 +56,8 @@ struct NameIndex::Query {
     std::u32string simplified;
     std::uint32_t first_letter;
     bool has_traditional;
+    // Reused for names that hold traditional characters, so a keystroke allocates once.
+    mutable std::u32string scratch;
 };
 
 NameIndex::NameIndex(std::vector<std::string> names) {
@@ -145,14 +147,19 @@ int NameIndex::rankOf(const Entry& entry, const Query& query, int cutoff) const 
     if (cutoff > kInfix && contains(name, query.typed)) {
         return kInfix;
     }
-    if (cutoff > kReadingsFirst && (query.first_letter == 0 || (entry.letters & query.first_letter))) {
+    if (cutoff > kReadingsFirst && canMatchReadings(entry, query, name)) {
         const ReadingMatch match = matchReadings(name, query.typed);
         if (match != ReadingMatch::none) {
             return kReadingsFirst + static_cast<int>(match);
         }
     }
     if (cutoff > kVariantPrefix && (query.has_traditional || entry.has_traditional)) {
-        const std::u32string simplified = simplify(std::u32string(name));
+        std::u32string_view simplified = name;
+        if (entry.has_traditional) {
+            query.scratch.assign(name);
+            query.scratch = simplify(std::move(query.scratch));
+            simplified = query.scratch;
+        }
         if (startsWith(simplified, query.simplified)) {
             return kVariantPrefix;
         }
@@ -161,6 +168,16 @@ int NameIndex::rankOf(const Entry& entry, const Query& query, int cutoff) const 
         }
     }
     return kNoMatch;
+}
+
+// A cheap test that rules out most names before matching through readings: the typed text's first
+// letter must start a reading of some character, and anything else must be in the name itself.
+bool NameIndex::canMatchReadings(const Entry& entry, const Query& query,
+                                 std::u32string_view name) {
+    if (query.first_letter != 0) {
+        return (entry.letters & query.first_letter) != 0;
+    }
+    return name.find(query.typed.front()) != std::u32string_view::npos;
 }
 
 std::size_t NameIndex::memoryBytes() const {

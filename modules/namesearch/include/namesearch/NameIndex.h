@@ -46,6 +46,7 @@ private:
 
     void add(const std::string& name);
     int rankOf(const Entry& entry, const Query& query, int cutoff) const;
+    static bool canMatchReadings(const Entry& entry, const Query& query, std::u32string_view name);
     std::u32string_view units(const Entry& entry) const;
 
     // Every name's bytes one after the other, and its characters with letters folded to lower case.
