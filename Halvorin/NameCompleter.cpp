@@ -41,12 +41,23 @@ void NameCompleter::refresh() {
         listing_queued = false;
         auto index = std::make_shared<const NameIndex>(
             listEntryNames(entry_store, NameIndex::kMaxNames));
-        QMetaObject::invokeMethod(
-            this, [this, index] { adopt(index); }, Qt::QueuedConnection);
+        {
+            const std::lock_guard<std::mutex> lock(listed_mutex);
+            listed = std::move(index);
+        }
+        QMetaObject::invokeMethod(this, [this] { adopt(); }, Qt::QueuedConnection);
     });
 }
 
-void NameCompleter::adopt(std::shared_ptr<const NameIndex> index) {
+void NameCompleter::adopt() {
+    std::shared_ptr<const NameIndex> index;
+    {
+        const std::lock_guard<std::mutex> lock(listed_mutex);
+        index = std::move(listed);
+    }
+    if (!index) {
+        return;
+    }
     proposals->setIndex(std::move(index));
     if (completer->popup()->isVisible()) {
         proposals->propose(line_edit->text());

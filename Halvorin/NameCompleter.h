@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include <QObject>
 #include <QThreadPool>
@@ -39,7 +40,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void adopt(std::shared_ptr<const NameIndex> index);
+    // Takes the newest listing into use.
+    void adopt();
 
     QLineEdit* line_edit;
     EntryStore store;
@@ -47,5 +49,9 @@ private:
     QCompleter* completer;
     // Set while a listing waits to start: another request then has nothing newer to read.
     std::atomic<bool> listing_queued{false};
+    // The listing thread hands its index over here rather than inside the queued call: a lock of
+    // our own makes the hand-over visible to ThreadSanitizer, which can't see into Qt's event queue.
+    std::mutex listed_mutex;
+    std::shared_ptr<const NameIndex> listed;
     QThreadPool lister;
 };
