@@ -24,29 +24,27 @@ NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* p
     connect(line_edit, &QLineEdit::textEdited, proposals, &ProposalModel::propose);
     line_edit->setCompleter(completer);
     line_edit->installEventFilter(this);
-    lister.setMaxThreadCount(1);
+    connect(this, &NameCompleter::listingReady, this, &NameCompleter::adopt, Qt::QueuedConnection);
+    lister = std::make_unique<CoalescingWorker>([this] { listCollection(); });
     refresh();
 }
 
 NameCompleter::~NameCompleter() {
-    // A listing still running would post its index to this object.
-    lister.waitForDone();
+    // A listing still running would signal this object.
+    lister.reset();
 }
 
 void NameCompleter::refresh() {
-    if (listing_queued.exchange(true)) {
-        return;
+    lister->request();
+}
+
+void NameCompleter::listCollection() {
+    auto index = std::make_shared<const NameIndex>(listEntryNames(store, NameIndex::kMaxNames));
+    {
+        const std::lock_guard<std::mutex> lock(listed_mutex);
+        listed = std::move(index);
     }
-    lister.start([this, entry_store = store] {
-        listing_queued = false;
-        auto index = std::make_shared<const NameIndex>(
-            listEntryNames(entry_store, NameIndex::kMaxNames));
-        {
-            const std::lock_guard<std::mutex> lock(listed_mutex);
-            listed = std::move(index);
-        }
-        QMetaObject::invokeMethod(this, [this] { adopt(); }, Qt::QueuedConnection);
-    });
+    emit listingReady();
 }
 
 void NameCompleter::adopt() {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 
 #include <QObject>
-#include <QThreadPool>
 
+#include "CoalescingWorker.h"
 #include "entrystore/EntryStore.h"
 #include "namesearch/NameIndex.h"
 
@@ -35,6 +34,8 @@ public:
 signals:
     // A new listing is in use.
     void namesRefreshed();
+    // From the listing thread: a new listing waits to be taken into use.
+    void listingReady();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,16 +43,17 @@ protected:
 private:
     // Takes the newest listing into use.
     void adopt();
+    // Runs on the listing thread.
+    void listCollection();
 
     QLineEdit* line_edit;
-    EntryStore store;
+    // Never changed after construction, so the listing thread reads it without a lock.
+    const EntryStore store;
     ProposalModel* proposals;
     QCompleter* completer;
-    // Set while a listing waits to start: another request then has nothing newer to read.
-    std::atomic<bool> listing_queued{false};
-    // The listing thread hands its index over here rather than inside the queued call: a lock of
-    // our own makes the hand-over visible to ThreadSanitizer, which can't see into Qt's event queue.
+    // The listing thread hands its index over here, under a lock of our own rather than inside a
+    // queued call, so that ThreadSanitizer sees the hand-over (it can't see into Qt's event queue).
     std::mutex listed_mutex;
     std::shared_ptr<const NameIndex> listed;
-    QThreadPool lister;
+    std::unique_ptr<CoalescingWorker> lister;
 };
