@@ -10,7 +10,7 @@
 #include <QThread>
 
 #include "NameCompleter.h"
-#include "Pictures.h"
+#include "PictureMakers.h"
 #include "SiteFixture.h"
 #include "WindowFixture.h"
 

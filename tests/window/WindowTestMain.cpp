@@ -2,13 +2,10 @@
 
 #include <QApplication>
 
-#include "PicturePipeline.h"
-
 // Window tests need one application object for the whole run, on a platform without a display.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    startImageLibrary();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
