@@ -5,14 +5,14 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "text/Ascii.h"
+
 namespace {
 
 bool sameName(const std::string& a, const std::string& b) {
-    auto lower = [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
 }
 
 // cpp-httplib files the peer's and its own address among the request headers; the client never sent

@@ -8,6 +8,7 @@
 
 #include "PageText.h"
 #include "crawler/CrawlError.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ long long iconCount(const std::string& src, bool drop_first) {
     if (drop_first && !name.empty()) {
         // One character, which in UTF-8 may be several bytes.
         std::size_t length = 1;
-        while (length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) {
+        while (length < name.size() &&
+               isUtf8Continuation(static_cast<unsigned char>(name[length]))) {
             ++length;
         }
         name.remove_prefix(length);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "crawler/CrawlError.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -37,22 +38,6 @@ private:
     static iconv_t invalid() { return reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1)); }
     iconv_t handle_;
 };
-
-std::size_t utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        return 2;
-    }
-    if ((lead & 0xF0) == 0xE0) {
-        return 3;
-    }
-    if ((lead & 0xF8) == 0xF0) {
-        return 4;
-    }
-    return 0;
-}
 
 // The library's mapping is asked once per possible pair; decoding itself then never calls iconv,
 // which keeps the error rule (one bad byte, one U+FFFD, go on at the next byte) in our hands

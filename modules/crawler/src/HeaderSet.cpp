@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "text/Ascii.h"
 
-char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+namespace {
 
 // HTTP header names are ASCII tokens, so folding ASCII letters is all the case rule needs; the
 // locale must not change which names match.

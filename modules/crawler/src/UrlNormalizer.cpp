@@ -2,12 +2,10 @@
 
 #include "CurlHandle.h"
 #include "crawler/CrawlError.h"
+#include "text/Ascii.h"
 
 namespace {
 
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 // Bytes that can't appear raw in a request line: controls, blanks, everything outside ASCII, and
 // the ASCII characters that RFC 3986 never allows unencoded. Reserved delimiters such as '/', '?',
@@ -87,9 +85,7 @@ void requireAbsoluteHttp(const std::string& url) {
     // Scheme names are case-insensitive; "HTTP://" is as good as "http://".
     std::string name(scheme.get());
     for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = asciiLower(c);
     }
     if (name != "http" && name != "https") {
         refuse(url, "only http and https are fetched");

@@ -5,8 +5,8 @@
 
 #include "AtomicFile.h"
 #include "RegularFile.h"
-#include "Utf8.h"
 #include "entrystore/RecordCodec.h"
+#include "text/Utf8.h"
 
 namespace fs = std::filesystem;
 

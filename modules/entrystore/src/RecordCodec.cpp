@@ -6,7 +6,7 @@
 #include <iterator>
 #include <utility>
 
-#include "Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 
