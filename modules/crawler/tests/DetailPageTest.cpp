@@ -72,13 +72,13 @@ TEST(DetailPageTest, ReadsThePageTheSameWhateverCharacterSetItDeclares) {
 TEST(DetailPageTest, FollowsTheRulesEachFixturePageShows) {
     const Lines small_page_blocks = {"日照说明: 全日照", "浇水说明: 少浇水", "大类/属: 番杏科",
                                      "中文种名: 生石花", "英文学名: Lithops"};
-    const auto withBlocks = [&](Lines rows) {
+    const auto with_blocks = [&](Lines rows) {
         rows.insert(rows.end(), small_page_blocks.begin(), small_page_blocks.end());
         return rows;
     };
     const Lines small_page_rows = {"繁殖: 叶插",    "易活度: ⭐⭐⭐", "季节: 夏型",
                                    "温度: 10～30℃", "日照: ☀☀☀☀",  "浇水量: 💧"};
-    const auto withRows = [&](const Lines& blocks) {
+    const auto with_rows = [&](const Lines& blocks) {
         Lines lines = small_page_rows;
         lines.insert(lines.end(), blocks.begin(), blocks.end());
         return lines;
@@ -87,23 +87,23 @@ TEST(DetailPageTest, FollowsTheRulesEachFixturePageShows) {
     const std::pair<const char*, Lines> cases[] = {
         // The only row is the header, which is dropped: the row lines keep bare labels.
         {"detail_one_row_table.html",
-         withBlocks({"繁殖: ", "易活度: ", "季节: ", "温度: ", "日照: ", "浇水量: "})},
+         with_blocks({"繁殖: ", "易活度: ", "季节: ", "温度: ", "日照: ", "浇水量: "})},
         // A cell with no text gives "未知" (the temperature its bare label); a cell that starts
         // with an element gives the text after it.
-        {"detail_cells_first_text.html", withBlocks({"繁殖: 未知", "易活度: ⭐⭐⭐", "季节: 夏型",
+        {"detail_cells_first_text.html", with_blocks({"繁殖: 未知", "易活度: ⭐⭐⭐", "季节: 夏型",
                                                      "温度: ", "日照: ☀☀☀☀", "浇水量: 💧"})},
         // A block of child elements only gives "未知"; a line break before the first child is
         // the text; entities arrive decoded.
         {"detail_blocks_first_text.html",
-         withRows({"日照说明: 全日照", "浇水说明: 少浇水", "大类/属: 未知", "中文种名: \n",
+         with_rows({"日照说明: 全日照", "浇水说明: 少浇水", "大类/属: 未知", "中文种名: \n",
                    "英文学名: Lithops\u00A0pseudotruncatella"})},
         // Blocks before and after the main box count; "pt5 clearfix" is no block.
         {"detail_blocks_outside_main_box.html",
-         withRows({"日照说明: 侧栏的日照", "浇水说明: 少浇水", "大类/属: 番杏科",
+         with_rows({"日照说明: 侧栏的日照", "浇水说明: 少浇水", "大类/属: 番杏科",
                    "中文种名: 页脚区块", "英文学名: 多余区块"})},
         // Bytes that are no GBK text reach the line as U+FFFD.
         {"detail_invalid_gbk.html",
-         withBlocks({"繁殖: 叶插\uFFFD \uFFFD", "易活度: ⭐⭐⭐", "季节: 夏型", "温度: 10～30℃",
+         with_blocks({"繁殖: 叶插\uFFFD \uFFFD", "易活度: ⭐⭐⭐", "季节: 夏型", "温度: 10～30℃",
                      "日照: ☀☀☀☀", "浇水量: 💧"})},
     };
     for (const auto& [fixture, expected] : cases) {

@@ -178,9 +178,9 @@ TEST_F(FetcherTest, HeadersThatCouldNotBeSentAsGivenFailBeforeAnyRequest) {
                                                        {"user;agent", "UA"},
                                                        {"referer", "a\r\nX-Injected: 1"}};
 
-    for (const auto& [name, value] : bad_headers) {
-        SCOPED_TRACE("header \"" + name + "\": \"" + value + "\"");
-        crawlErrorOf([&] { Fetcher().fetchBytes(url("/page.html"), HeaderSet{{name, value}}); });
+    for (const HeaderSet::Entry& header : bad_headers) {
+        SCOPED_TRACE("header \"" + header.first + "\": \"" + header.second + "\"");
+        crawlErrorOf([&] { Fetcher().fetchBytes(url("/page.html"), HeaderSet{header}); });
     }
     EXPECT_TRUE(server.requests().empty());
 }
