@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kIdle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
 constexpr int update_timeout_ms = 20'000;
 
 // The lock holder program on a data directory, in a process of its own, until it is told to end.
@@ -99,7 +99,7 @@ TEST_F(DataDirectoryTest, OneUpdateAtATimeAcrossProcesses) {
         EXPECT_TRUE(seen.statuses.isEmpty());
         EXPECT_TRUE(seen.ended.isEmpty());
         EXPECT_TRUE(site.server.requests().empty());
-        EXPECT_EQ(widget<QLabel>(window, "tip_label")->text(), kIdle);
+        EXPECT_EQ(widget<QLabel>(window, "tip_label")->text(), idle);
     }
 
     // Once the other process has ended, a click starts an update, which keeps others out.

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kIdle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
 
 QString progress(int page, int pages) {
     return QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2").arg(page).arg(pages);
@@ -56,13 +56,13 @@ TEST_F(StillWindowTest, NoStatusTextMovesAWidget) {
     window.show();
     const Places before = geometries(window);
     const QLabel* tip_label = widget<QLabel>(window, "tip_label");
-    for (const QString& whole : {kIdle, progress(999, 999)}) {
+    for (const QString& whole : {idle, progress(999, 999)}) {
         EXPECT_GE(tip_label->width(), tip_label->fontMetrics().horizontalAdvance(whole))
             << whole.toStdString() << " is cut short";
     }
     const QString texts[] = {progress(1, 3), progress(3, 3), progress(999, 999),
-                             progress(1234567, 1234567), QString(kIdle).repeated(4), QString(),
-                             kIdle};
+                             progress(1234567, 1234567), QString(idle).repeated(4), QString(),
+                             idle};
     for (const QString& text : texts) {
         emit window.statusIssued(text);
         const Places now = geometries(window);
@@ -104,7 +104,7 @@ TEST_F(StillWindowTest, AnUpdateMovesNoWidgetBeforeDuringOrAfter) {
     release.set_value();
     ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
     ASSERT_TRUE(button->isEnabled());
-    ASSERT_EQ(status(window), kIdle);
+    ASSERT_EQ(status(window), idle);
     EXPECT_EQ(geometries(window), before) << "after the update";
 }
 

@@ -45,7 +45,7 @@ std::string_view trimmed(std::string_view url) {
 }
 
 std::string percentEncoded(std::string_view url) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(url.size());
     for (std::size_t i = 0; i < url.size(); ++i) {
@@ -57,8 +57,8 @@ std::string percentEncoded(std::string_view url) {
         } else {
             // A '%' that starts no escape is a literal percent sign.
             out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0f];
+            out += hex[byte >> 4];
+            out += hex[byte & 0x0f];
         }
     }
     return out;

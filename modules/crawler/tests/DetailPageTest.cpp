@@ -27,11 +27,11 @@ std::string repeated(const char* symbol, int count) {
     return out;
 }
 
-const char* const kStar = "\u2B50";
-const char* const kSun = "\u2600";
-const char* const kDrop = "\U0001F4A7";
+const char* const star = "\u2B50";
+const char* const sun = "\u2600";
+const char* const drop = "\U0001F4A7";
 
-const Lines kFullPageLines = {
+const Lines full_page_lines = {
     "繁殖: 叶插、砍头",
     "易活度: ⭐⭐⭐⭐",
     "季节: 春秋型",
@@ -47,11 +47,11 @@ const Lines kFullPageLines = {
 
 TEST(DetailPageTest, ReadsEveryLineOfAFullPage) {
     const Lines lines = readFixturePage("detail_full.html");
-    EXPECT_EQ(lines, kFullPageLines);
+    EXPECT_EQ(lines, full_page_lines);
     // The symbols are single code points, with no variation selector after the sun.
-    EXPECT_EQ(lines[1], std::string("易活度: ") + repeated(kStar, 4));
-    EXPECT_EQ(lines[4], std::string("日照: ") + repeated(kSun, 3));
-    EXPECT_EQ(lines[5], std::string("浇水量: ") + repeated(kDrop, 2));
+    EXPECT_EQ(lines[1], std::string("易活度: ") + repeated(star, 4));
+    EXPECT_EQ(lines[4], std::string("日照: ") + repeated(sun, 3));
+    EXPECT_EQ(lines[5], std::string("浇水量: ") + repeated(drop, 2));
 }
 
 TEST(DetailPageTest, ReadsThePageTheSameWhateverCharacterSetItDeclares) {
@@ -65,7 +65,7 @@ TEST(DetailPageTest, ReadsThePageTheSameWhateverCharacterSetItDeclares) {
           R"(<meta charset="utf-8" />)", R"(<meta charset="gbk" />)", ""}) {
         std::string page = bytes;
         page.replace(at, declared.size(), meta);
-        EXPECT_EQ(parseDetailPage(HtmlDocument::parse(decodeGbk(page))), kFullPageLines) << meta;
+        EXPECT_EQ(parseDetailPage(HtmlDocument::parse(decodeGbk(page))), full_page_lines) << meta;
     }
 }
 
@@ -186,42 +186,42 @@ std::string img(const std::string& src) {
 }
 
 TEST(DetailPageTest, CountsTheSymbolsFromTheRatingPictureName) {
-    enum Cell { kEase, kSunlight, kWatering };
+    enum Cell { ease, sunlight, watering };
     struct Case {
         Cell cell;
         std::string src;
         std::optional<int> count;  // none: the page fails
     };
     const Case cases[] = {
-        {kEase, "/images/x3.gif", 3},
-        {kEase, "x3.gif", 3},
-        {kEase, "/img/v1.2/x2.png", 2},
-        {kEase, "/images/x5", 5},
-        {kEase, "/images/x3.5.gif", 3},
-        {kEase, "/images/多2.gif", 2},  // the first character, not the first byte, is dropped
-        {kEase, "/images/x0.gif", 0},
-        {kEase, "/images/x-2.gif", 0},
-        {kEase, "/images/x+2.gif", 2},
-        {kEase, "/images/x 2 .gif", 2},
-        {kEase, "/images/x50.gif", 50},
-        {kEase, "/images/x51.gif", std::nullopt},
-        {kEase, "/images/x99999999999999999999.gif", std::nullopt},
-        {kEase, "/images/3.gif", std::nullopt},
-        {kEase, "/images/xa.gif", std::nullopt},
-        {kEase, "/images/.gif", std::nullopt},
-        {kEase, "", std::nullopt},
-        {kSunlight, "/images/4.gif", 4},
-        {kSunlight, "/images/0.gif", 0},
-        {kSunlight, "/images/s4.gif", std::nullopt},
-        {kWatering, "/images/s2.gif", 2},
-        {kWatering, "/images/2.gif", std::nullopt},
+        {ease, "/images/x3.gif", 3},
+        {ease, "x3.gif", 3},
+        {ease, "/img/v1.2/x2.png", 2},
+        {ease, "/images/x5", 5},
+        {ease, "/images/x3.5.gif", 3},
+        {ease, "/images/多2.gif", 2},  // the first character, not the first byte, is dropped
+        {ease, "/images/x0.gif", 0},
+        {ease, "/images/x-2.gif", 0},
+        {ease, "/images/x+2.gif", 2},
+        {ease, "/images/x 2 .gif", 2},
+        {ease, "/images/x50.gif", 50},
+        {ease, "/images/x51.gif", std::nullopt},
+        {ease, "/images/x99999999999999999999.gif", std::nullopt},
+        {ease, "/images/3.gif", std::nullopt},
+        {ease, "/images/xa.gif", std::nullopt},
+        {ease, "/images/.gif", std::nullopt},
+        {ease, "", std::nullopt},
+        {sunlight, "/images/4.gif", 4},
+        {sunlight, "/images/0.gif", 0},
+        {sunlight, "/images/s4.gif", std::nullopt},
+        {watering, "/images/s2.gif", 2},
+        {watering, "/images/2.gif", std::nullopt},
     };
     for (const Case& c : cases) {
         const std::string page =
-            pageWithRows(row("cuttings", img(c.cell == kEase ? c.src : "/images/x1.gif")) +
+            pageWithRows(row("cuttings", img(c.cell == ease ? c.src : "/images/x1.gif")) +
                          row("summer", "5~35") +
-                         row(img(c.cell == kSunlight ? c.src : "/images/1.gif"),
-                             img(c.cell == kWatering ? c.src : "/images/s1.gif")));
+                         row(img(c.cell == sunlight ? c.src : "/images/1.gif"),
+                             img(c.cell == watering ? c.src : "/images/s1.gif")));
         const HtmlDocument document = HtmlDocument::parse(page);
         if (!c.count) {
             EXPECT_THROW(parseDetailPage(document), CrawlError) << c.src;
@@ -229,9 +229,9 @@ TEST(DetailPageTest, CountsTheSymbolsFromTheRatingPictureName) {
         }
         const Lines lines = parseDetailPage(document);
         const std::string expected[] = {
-            std::string("易活度: ") + repeated(kStar, c.cell == kEase ? *c.count : 1),
-            std::string("日照: ") + repeated(kSun, c.cell == kSunlight ? *c.count : 1),
-            std::string("浇水量: ") + repeated(kDrop, c.cell == kWatering ? *c.count : 1),
+            std::string("易活度: ") + repeated(star, c.cell == ease ? *c.count : 1),
+            std::string("日照: ") + repeated(sun, c.cell == sunlight ? *c.count : 1),
+            std::string("浇水量: ") + repeated(drop, c.cell == watering ? *c.count : 1),
         };
         EXPECT_EQ(lines[1], expected[0]) << c.src;
         EXPECT_EQ(lines[4], expected[1]) << c.src;
@@ -269,7 +269,7 @@ TEST(DetailPageTest, UsesOnlyTheThreeRowsAfterTheHeader) {
     const Lines lines = parseDetailPage(HtmlDocument::parse(pageWithRows(three_rows)));
     EXPECT_EQ(split, lines);
     EXPECT_EQ(lines[0], "繁殖: cuttings");
-    EXPECT_EQ(lines[5], "浇水量: " + repeated(kDrop, 3));
+    EXPECT_EQ(lines[5], "浇水量: " + repeated(drop, 3));
 
     // Two rows: the sunlight row is missing, so its lines keep bare labels.
     const Lines two_rows = parseDetailPage(
