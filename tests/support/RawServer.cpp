@@ -7,33 +7,33 @@
 
 #include <stdexcept>
 
-RawServer::RawServer(Answer answer) : answer_(std::move(answer)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+RawServer::RawServer(Answer answer) : answerer(std::move(answer)) {
+    listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listener_, 8) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (listener_ >= 0) {
-            close(listener_);
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(listener, 8) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (listener >= 0) {
+            close(listener);
         }
         throw std::runtime_error("the raw server could not listen on 127.0.0.1");
     }
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { serve(); });
+    bound_port = ntohs(address.sin_port);
+    thread = std::thread([this] { serve(); });
 }
 
 RawServer::~RawServer() {
     // Wakes the pending accept(), which then fails and ends the loop.
-    shutdown(listener_, SHUT_RDWR);
-    thread_.join();
-    close(listener_);
+    shutdown(listener, SHUT_RDWR);
+    thread.join();
+    close(listener);
 }
 
 std::string RawServer::root() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return "http://127.0.0.1:" + std::to_string(bound_port);
 }
 
 void RawServer::sendAll(int socket, std::string_view bytes) {
@@ -53,11 +53,11 @@ void RawServer::resetOnClose(int socket) {
 
 void RawServer::serve() {
     for (;;) {
-        const int client = accept(listener_, nullptr, nullptr);
+        const int client = accept(listener, nullptr, nullptr);
         if (client < 0) {
             return;
         }
-        ++connections_;
+        ++accepted;
         // A client that sends no complete head must not hold the server forever.
         const timeval timeout{5, 0};
         setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
@@ -70,7 +70,7 @@ void RawServer::serve() {
             }
             head.append(buffer, static_cast<std::size_t>(got));
         }
-        answer_(client, head.substr(0, head.find("\r\n\r\n")));
+        answerer(client, head.substr(0, head.find("\r\n\r\n")));
         close(client);
     }
 }

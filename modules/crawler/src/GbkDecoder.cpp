@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "crawler/CrawlError.h"
+#include "text/Utf8.h"
 
 namespace {
 
-constexpr unsigned kFirstLead = 0x81;
-constexpr unsigned kLastLead = 0xFE;
-constexpr std::size_t kPairCount = (kLastLead - kFirstLead + 1) * 256;
+constexpr unsigned first_lead = 0x81;
+constexpr unsigned last_lead = 0xFE;
+constexpr std::size_t pair_count = (last_lead - first_lead + 1) * 256;
 
 // A GBK character as the UTF-8 bytes it decodes to; size 0 marks a pair that is not a character.
 struct Utf8Char {
@@ -22,37 +23,21 @@ struct Utf8Char {
 
 class IconvHandle {
 public:
-    IconvHandle(const char* to, const char* from) : handle_(iconv_open(to, from)) {
-        if (handle_ == invalid()) {
+    IconvHandle(const char* to, const char* from) : handle(iconv_open(to, from)) {
+        if (handle == invalid()) {
             throw CrawlError("this system has no GBK converter");
         }
     }
-    ~IconvHandle() { iconv_close(handle_); }
+    ~IconvHandle() { iconv_close(handle); }
     IconvHandle(const IconvHandle&) = delete;
     IconvHandle& operator=(const IconvHandle&) = delete;
 
-    iconv_t get() const { return handle_; }
+    iconv_t get() const { return handle; }
 
 private:
     static iconv_t invalid() { return reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1)); }
-    iconv_t handle_;
+    iconv_t handle;
 };
-
-std::size_t utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        return 2;
-    }
-    if ((lead & 0xF0) == 0xE0) {
-        return 3;
-    }
-    if ((lead & 0xF8) == 0xF0) {
-        return 4;
-    }
-    return 0;
-}
 
 // The library's mapping is asked once per possible pair; decoding itself then never calls iconv,
 // which keeps the error rule (one bad byte, one U+FFFD, go on at the next byte) in our hands
@@ -61,8 +46,8 @@ std::size_t utf8SequenceLength(unsigned char lead) {
 // page 936 does) where GBK has no character. glibc's pairs match the golden data exactly.
 std::vector<Utf8Char> buildPairTable() {
     IconvHandle converter("UTF-8", "GBK");
-    std::vector<Utf8Char> table(kPairCount);
-    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
+    std::vector<Utf8Char> table(pair_count);
+    for (unsigned lead = first_lead; lead <= last_lead; ++lead) {
         for (unsigned trail = 0; trail < 256; ++trail) {
             char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             char out[16];
@@ -78,7 +63,7 @@ std::vector<Utf8Char> buildPairTable() {
                 utf8SequenceLength(static_cast<unsigned char>(out[0])) != produced) {
                 continue;
             }
-            Utf8Char& entry = table[(lead - kFirstLead) * 256 + trail];
+            Utf8Char& entry = table[(lead - first_lead) * 256 + trail];
             entry.size = static_cast<std::uint8_t>(produced);
             std::memcpy(entry.bytes, out, produced);
         }
@@ -95,7 +80,7 @@ const std::vector<Utf8Char>& pairTable() {
 
 std::string decodeGbk(std::string_view bytes) {
     const Utf8Char* table = pairTable().data();
-    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+    static constexpr char replacement[] = "\xEF\xBF\xBD";
 
     // Worst case is every byte becoming U+FFFD (three bytes each); the slack lets a table entry
     // be copied as a whole four-byte block.
@@ -124,8 +109,8 @@ std::string decodeGbk(std::string_view bytes) {
             ++p;
             continue;
         }
-        if (c >= kFirstLead && c <= kLastLead && end - p >= 2) {
-            const Utf8Char& entry = table[(c - kFirstLead) * 256 + p[1]];
+        if (c >= first_lead && c <= last_lead && end - p >= 2) {
+            const Utf8Char& entry = table[(c - first_lead) * 256 + p[1]];
             if (entry.size != 0) {
                 std::memcpy(o, entry.bytes, sizeof entry.bytes);
                 o += entry.size;
@@ -133,7 +118,7 @@ std::string decodeGbk(std::string_view bytes) {
                 continue;
             }
         }
-        std::memcpy(o, kReplacement, 3);
+        std::memcpy(o, replacement, 3);
         o += 3;
         ++p;
     }
