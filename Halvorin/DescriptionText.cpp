@@ -6,12 +6,12 @@
 
 namespace {
 
-constexpr int kMaxLines = 32;
-constexpr int kMaxLineLength = 1000;
-constexpr int kMaxTotalLength = 4000;
+constexpr int max_lines = 32;
+constexpr int max_line_length = 1000;
+constexpr int max_total_length = 4000;
 // The most combining marks real text puts on one character (Unicode's stream-safe limit).
-constexpr int kMaxMarksInARow = 30;
-const QChar kEllipsis(0x2026);
+constexpr int max_marks_in_a_row = 30;
+const QChar ellipsis(0x2026);
 
 bool breaksLine(char32_t c) {
     return c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 || c == 0x2028 ||
@@ -27,14 +27,14 @@ bool isMark(char32_t c) {
 // Code points of a QString, a surrogate pair as one and a lone surrogate as itself.
 class CodePoints {
 public:
-    explicit CodePoints(const QString& text) : text_(text) {}
+    explicit CodePoints(const QString& whole) : text(whole) {}
     bool next(char32_t& c) {
-        if (at_ >= text_.size()) {
+        if (at >= text.size()) {
             return false;
         }
-        const QChar first = text_.at(at_++);
-        if (first.isHighSurrogate() && at_ < text_.size() && text_.at(at_).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(first, text_.at(at_++));
+        const QChar first = text.at(at++);
+        if (first.isHighSurrogate() && at < text.size() && text.at(at).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(first, text.at(at++));
         } else {
             c = first.unicode();
         }
@@ -42,8 +42,8 @@ public:
     }
 
 private:
-    const QString& text_;
-    int at_ = 0;
+    const QString& text;
+    int at = 0;
 };
 
 void append(QString& shown, char32_t c) {
@@ -72,13 +72,13 @@ QString shownLine(const QString& line, int room) {
     int marks = 0;
     while (points.next(c)) {
         marks = isMark(c) ? marks + 1 : 0;
-        if (marks > kMaxMarksInARow) {
+        if (marks > max_marks_in_a_row) {
             continue;
         }
         append(shown, breaksLine(c) ? U' ' : c);
         if (shown.size() > room) {
             cutTo(shown, std::max(room - 1, 0));
-            shown += kEllipsis;
+            shown += ellipsis;
             break;
         }
     }
@@ -89,13 +89,13 @@ QString shownLine(const QString& line, int room) {
 
 QString descriptionText(const std::vector<std::string>& intro) {
     QStringList lines;
-    int room = kMaxTotalLength;
+    int room = max_total_length;
     for (const std::string& line : intro) {
-        if (lines.size() == kMaxLines) {
-            lines << kEllipsis;
+        if (lines.size() == max_lines) {
+            lines << ellipsis;
             break;
         }
-        lines << shownLine(QString::fromStdString(line), std::min(room, kMaxLineLength));
+        lines << shownLine(QString::fromStdString(line), std::min(room, max_line_length));
         room = std::max(room - lines.back().size(), 0);
     }
     return lines.join(QStringLiteral("\n\n"));

@@ -20,16 +20,16 @@
 
 namespace {
 
-const char* const kIconPath = "resources/icon/icon.png";
-constexpr int kPanelSide = 300;
+const char* const icon_path = "resources/icon/icon.png";
+constexpr int panel_side = 300;
 
-const QString kIdleStatus = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
-const QString kProgressStatus = QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2");
-const QString kUnreadableRecordNote =
+const QString idle_status = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+const QString progress_status = QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2");
+const QString unreadable_record_note =
     QStringLiteral("无法读取这个条目的描述, 请重新点击\"数据更新\"。");
-const QString kEmptyCollectionNote = QStringLiteral("本地还没有任何条目, 请先点击\"数据更新\"。");
+const QString empty_collection_note = QStringLiteral("本地还没有任何条目, 请先点击\"数据更新\"。");
 // The status line has room for progress counts up to this on both sides of the slash.
-constexpr int kRoomyPageCount = 999;
+constexpr int roomy_page_count = 999;
 
 // Nothing when another writer holds the data directory or its lock file can't be made (its parent
 // is missing): either way no update could store anything.
@@ -49,14 +49,14 @@ std::optional<DataDirLock> lockDataDir(const std::filesystem::path& data_dir) {
 void holdStill(QLabel& status_line) {
     status_line.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     status_line.setMinimumWidth(status_line.fontMetrics().horizontalAdvance(
-        kProgressStatus.arg(kRoomyPageCount).arg(kRoomyPageCount)));
+        progress_status.arg(roomy_page_count).arg(roomy_page_count)));
     status_line.setFixedHeight(status_line.sizeHint().height());
 }
 
 // Shown in place of a picture that can't be decoded, so the old entry's picture never stands beside
 // the new entry's description.
 QPixmap placeholderPixmap() {
-    QPixmap placeholder(kPanelSide, kPanelSide);
+    QPixmap placeholder(panel_side, panel_side);
     placeholder.fill(QColor(0xe0, 0xe0, 0xe0));
     return placeholder;
 }
@@ -70,12 +70,12 @@ Halvorin::Halvorin(CrawlerSettings settings, QWidget* parent)
     // The same data directory for what queries read and what updates write.
     store = EntryStore(crawler_settings.savedir);
     setWindowTitle(QStringLiteral("Brinmoor-微信公众号:Ostrevo"));
-    setWindowIcon(QIcon(QString::fromUtf8(kIconPath)));
+    setWindowIcon(QIcon(QString::fromUtf8(icon_path)));
     buildWidgets();
     try {
-        showLabelImage(kIconPath);
+        showLabelImage(icon_path);
     } catch (const PictureError& error) {
-        throw StartupError(std::string("cannot show the start-up picture ") + kIconPath + ": " +
+        throw StartupError(std::string("cannot show the start-up picture ") + icon_path + ": " +
                            error.what());
     }
     placeWidgets();
@@ -94,12 +94,12 @@ void Halvorin::buildWidgets() {
     button_find = new QPushButton(QStringLiteral("查询"), this);
     button_random = new QPushButton(QStringLiteral("随机读取"), this);
     button_update = new QPushButton(QStringLiteral("数据更新"), this);
-    tip_label = new QLabel(kIdleStatus, this);
+    tip_label = new QLabel(idle_status, this);
     holdStill(*tip_label);
     label_result = new QLabel(QStringLiteral("查询结果:"), this);
     text_result = new QTextEdit(this);
     show_label = new QLabel(this);
-    show_label->setFixedSize(kPanelSide, kPanelSide);
+    show_label->setFixedSize(panel_side, panel_side);
     // Named after their members, so tests and accessibility tools can find them.
     const std::pair<QWidget*, const char*> names[] = {
         {label_name, "label_name"},       {line_edit, "line_edit"},
@@ -149,7 +149,7 @@ void Halvorin::randomRead() {
     } catch (const std::filesystem::filesystem_error&) {
     }
     if (names.empty()) {
-        showNote(kEmptyCollectionNote);
+        showNote(empty_collection_note);
         return;
     }
     std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
@@ -169,7 +169,7 @@ void Halvorin::showEntry(const std::string& name) {
     if (const auto intro = store.loadRecord(name)) {
         showIntroduction(*intro);
     } else {
-        showNote(kUnreadableRecordNote);
+        showNote(unreadable_record_note);
     }
 }
 
@@ -184,7 +184,7 @@ void Halvorin::showNote(const QString& note) {
 }
 
 void Halvorin::showLabelImage(const std::filesystem::path& imagepath) {
-    const std::string jpeg = renderPanelJpeg(readPictureFile(imagepath), kPanelSide);
+    const std::string jpeg = renderPanelJpeg(readPictureFile(imagepath), panel_side);
     const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                           static_cast<int>(jpeg.size()), "JPEG");
     if (image.isNull()) {
@@ -220,10 +220,10 @@ void Halvorin::update() {
             crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings);
         }
         do {
-            emit statusIssued(kProgressStatus.arg(crawler_handle->pagePointer() + 2)
+            emit statusIssued(progress_status.arg(crawler_handle->pagePointer() + 2)
                                   .arg(crawler_handle->pageUrls().size()));
         } while (!crawler_handle->next());
-        emit statusIssued(kIdleStatus);
+        emit statusIssued(idle_status);
     } catch (const std::exception&) {
         // The update ends here; the status line keeps the last text it showed.
     }

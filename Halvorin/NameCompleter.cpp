@@ -12,13 +12,13 @@ NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* p
     : QObject(parent),
       line_edit(edit),
       store(std::move(entry_store)),
-      proposals(new ProposalModel(kScreenful, this)),
+      proposals(new ProposalModel(screenful, this)),
       completer(new QCompleter(proposals, this)) {
     setObjectName(QStringLiteral("name_completer"));
     // The rows are already chosen and ordered; the completer's own prefix filter would drop every
     // pinyin match.
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    completer->setMaxVisibleItems(kScreenful);
+    completer->setMaxVisibleItems(screenful);
     // Once this slot has run, the field hands the completer the typed text, which opens the popup
     // over the new rows.
     connect(line_edit, &QLineEdit::textEdited, proposals, &ProposalModel::propose);
@@ -39,7 +39,7 @@ void NameCompleter::refresh() {
 }
 
 void NameCompleter::listCollection() {
-    auto index = std::make_shared<const NameIndex>(listEntryNames(store, NameIndex::kMaxNames));
+    auto index = std::make_shared<const NameIndex>(listEntryNames(store, NameIndex::max_names));
     {
         const std::lock_guard<std::mutex> lock(listed_mutex);
         listed = std::move(index);

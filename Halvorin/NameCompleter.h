@@ -24,7 +24,7 @@ class NameCompleter : public QObject {
 
 public:
     // The popup's rows; it shows every proposal at once.
-    static constexpr int kScreenful = 10;
+    static constexpr int screenful = 10;
 
     NameCompleter(QLineEdit* line_edit, EntryStore store, QObject* parent = nullptr);
     ~NameCompleter() override;

@@ -16,7 +16,7 @@ namespace {
 // Three bands of fine noise over gradients that run across the picture in different directions,
 // with a slow ripple so that no two rows are alike. Seeds are fixed so the bytes never change.
 PixelBuffer photoLike(int width, int height, double noise_sigma) {
-    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    constexpr double degree = 3.14159265358979323846 / 180.0;
     PixelBuffer picture{width, height, 3, {}};
     picture.pixels.resize(static_cast<std::size_t>(width) * height * 3);
     std::mt19937 random(1);
@@ -26,8 +26,8 @@ PixelBuffer photoLike(int width, int height, double noise_sigma) {
     std::uint8_t* out = picture.pixels.data();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const double ripple = (std::sin(x * (360.0 / (w / 7.0)) * kDegree) +
-                                   std::cos(y * (360.0 / (h / 5.0)) * kDegree)) *
+            const double ripple = (std::sin(x * (360.0 / (w / 7.0)) * degree) +
+                                   std::cos(y * (360.0 / (h / 5.0)) * degree)) *
                                   18;
             const double bands[] = {x * (170.0 / w) + 40 + ripple, y * (150.0 / h) + 60 - ripple,
                                     (x + y) * (110.0 / (w + h)) + 70 + ripple * 0.5};

@@ -15,16 +15,16 @@ BenchSite::BenchSite() {
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a directory under " + pattern);
     }
-    root_ = pattern;
-    fs::create_directories(root_ / "resources" / "icon");
+    site_root = pattern;
+    fs::create_directories(site_root / "resources" / "icon");
     fs::create_directories(dataDir());
     fs::copy_file(fs::path(HALVORIN_SOURCE_DIR) / "resources" / "icon" / "icon.png",
-                  root_ / "resources" / "icon" / "icon.png");
+                  site_root / "resources" / "icon" / "icon.png");
 }
 
 BenchSite::~BenchSite() {
     std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    fs::remove_all(site_root, ignored);
 }
 
 void BenchSite::addEntry(const std::string& name, std::string_view picture_bytes) const {
@@ -34,13 +34,13 @@ void BenchSite::addEntry(const std::string& name, std::string_view picture_bytes
     writeWholeFile(entry / "info.pkl", encodeRecord(chineseRecord(name)));
 }
 
-WorkingDirectory::WorkingDirectory(const fs::path& directory) : previous_(fs::current_path()) {
+WorkingDirectory::WorkingDirectory(const fs::path& directory) : previous(fs::current_path()) {
     fs::current_path(directory);
 }
 
 WorkingDirectory::~WorkingDirectory() {
     std::error_code ignored;
-    fs::current_path(previous_, ignored);
+    fs::current_path(previous, ignored);
 }
 
 EntryRecord chineseRecord(const std::string& name) {

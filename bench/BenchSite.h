@@ -15,13 +15,13 @@ public:
     BenchSite(const BenchSite&) = delete;
     BenchSite& operator=(const BenchSite&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path dataDir() const { return root_ / "resources" / "succulents"; }
+    const std::filesystem::path& root() const { return site_root; }
+    std::filesystem::path dataDir() const { return site_root / "resources" / "succulents"; }
     // Stores an entry whose picture is `picture_bytes` and whose record holds eleven Chinese lines.
     void addEntry(const std::string& name, std::string_view picture_bytes) const;
 
 private:
-    std::filesystem::path root_;
+    std::filesystem::path site_root;
 };
 
 // Makes `directory` the working directory until destroyed, then restores the previous one.
@@ -33,7 +33,7 @@ public:
     WorkingDirectory& operator=(const WorkingDirectory&) = delete;
 
 private:
-    std::filesystem::path previous_;
+    std::filesystem::path previous;
 };
 
 // A record as the crawler stores it: eleven labelled Chinese description lines.

@@ -51,38 +51,38 @@ void servePage(httplib::Response& response, const std::string& compressed) {
 class LoopbackSite {
 public:
     LoopbackSite(int plants, std::string detail_page, std::string picture) {
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        if (port_ <= 0) {
+        port = server.bind_to_any_port("127.0.0.1");
+        if (port <= 0) {
             throw std::runtime_error("cannot bind to 127.0.0.1");
         }
         const std::string list = gzipped(listPage(plants));
-        server_.Get("/duorou/list_1_1.html",
-                    [list](const httplib::Request&, httplib::Response& response) {
-                        servePage(response, list);
-                    });
-        server_.Get(
+        server.Get("/duorou/list_1_1.html",
+                   [list](const httplib::Request&, httplib::Response& response) {
+                       servePage(response, list);
+                   });
+        server.Get(
             R"(/plants/\d+\.html)",
             [detail = gzipped(detail_page)](const httplib::Request&, httplib::Response& response) {
                 servePage(response, detail);
             });
-        server_.Get(
+        server.Get(
             R"(/pictures/\d+\.jpg)",
             [picture = std::move(picture)](const httplib::Request&, httplib::Response& response) {
                 response.set_content(picture, "image/jpeg");
             });
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) {
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     ~LoopbackSite() {
-        server_.stop();
-        thread_.join();
+        server.stop();
+        thread.join();
     }
     LoopbackSite(const LoopbackSite&) = delete;
     LoopbackSite& operator=(const LoopbackSite&) = delete;
 
-    std::string root() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string root() const { return "http://127.0.0.1:" + std::to_string(port); }
 
 private:
     std::string listPage(int plants) const {
@@ -98,9 +98,9 @@ private:
                "</body></html>";
     }
 
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
 };
 
 // The crawler's own work for one list page of plants with nothing between the items: the walk

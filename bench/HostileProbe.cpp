@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int runs = 3;
 
 long statusKilobytes(const char* field) {
     std::ifstream status("/proc/self/status");
@@ -140,7 +140,7 @@ std::string jpegWithin(const PixelBuffer& picture) {
     for (const int quality : {95, 85, 75, 60, 45, 30}) {
         options.quality = quality;
         std::string jpeg = encodeJpegWith(picture, options);
-        if (jpeg.size() <= kMostJpegBytes) {
+        if (jpeg.size() <= most_jpeg_bytes) {
             return jpeg;
         }
     }
@@ -187,7 +187,7 @@ int runParent() {
         long peak = -1;
         long raise = -1;
         int shown = 0;
-        for (int run = 0; run < kRuns; ++run) {
+        for (int run = 0; run < runs; ++run) {
             FILE* child = popen(command.c_str(), "r");
             double run_cpu = -1;
             long run_peak = -1;

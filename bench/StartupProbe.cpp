@@ -33,9 +33,9 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRuns = 9;
-constexpr int kIdleMilliseconds = 300;
-const char* const kLargeEntry = "大图";
+constexpr int runs = 9;
+constexpr int idle_milliseconds = 300;
+const char* const large_entry = "大图";
 
 long long monotonicNanoseconds() {
     timespec now{};
@@ -72,19 +72,19 @@ int runChild(char** argv) {
     const int status = runHalvorin(program_argc, argv, CrawlerSettings{}, [&](Halvorin& window) {
         QCoreApplication::processEvents();
         report << monotonicNanoseconds();
-        QTimer::singleShot(kIdleMilliseconds, &window, [&window, &report] {
+        QTimer::singleShot(idle_milliseconds, &window, [&window, &report] {
             const long idle_rss = statusKilobytes("VmRSS");
             const long startup_peak = statusKilobytes("VmHWM");
             const bool reset = resetPeak();
             const long before_query = statusKilobytes("VmRSS");
             window.findChild<QLineEdit*>(QStringLiteral("line_edit"))
-                ->setText(QString::fromUtf8(kLargeEntry));
+                ->setText(QString::fromUtf8(large_entry));
             window.find();
             const long query_peak = statusKilobytes("VmHWM");
             // A query that found nothing would raise no peak at all.
             const bool shown = window.findChild<QTextEdit*>(QStringLiteral("text_result"))
                                    ->toPlainText()
-                                   .contains(QString::fromUtf8(kLargeEntry));
+                                   .contains(QString::fromUtf8(large_entry));
             report << ' ' << idle_rss << ' ' << startup_peak << ' ' << before_query << ' '
                    << (reset && shown ? query_peak : -1);
             QCoreApplication::quit();
@@ -164,12 +164,12 @@ double median(std::vector<T> values) {
 
 int runParent() {
     const BenchSite site;
-    site.addEntry(kLargeEntry, largePhotoJpeg());
+    site.addEntry(large_entry, largePhotoJpeg());
     std::vector<double> startup;
     std::vector<long> idle;
     std::vector<long> startup_peak;
     std::vector<long> query_raise;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const Run run = runOnce(site.root().string());
         startup.push_back(run.startup_ms);
         idle.push_back(run.idle_rss_kb);
@@ -179,7 +179,7 @@ int runParent() {
     std::printf(
         "{\"runs\": %d, \"startup_ms_median\": %.1f, \"startup_ms_min\": %.1f, "
         "\"idle_rss_mb\": %.1f, \"startup_peak_mb\": %.1f, \"query_peak_raise_mb\": %.1f}\n",
-        kRuns, median(startup), *std::min_element(startup.begin(), startup.end()),
+        runs, median(startup), *std::min_element(startup.begin(), startup.end()),
         median(idle) / 1024.0, median(startup_peak) / 1024.0, median(query_raise) / 1024.0);
     return 0;
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kLabels = {
+constexpr std::array<std::string_view, 11> labels = {
     "繁殖: ",     "易活度: ",   "季节: ",    "温度: ",     "日照: ",     "浇水量: ",
     "日照说明: ", "浇水说明: ", "大类/属: ", "中文种名: ", "英文学名: ",
 };
@@ -29,17 +29,17 @@ struct Rating {
     std::size_t line;
     std::string_view symbol;
 };
-constexpr std::array<Rating, 3> kRatings = {{
+constexpr std::array<Rating, 3> ratings = {{
     {1, "\u2B50"},
     {4, "\u2600"},
     {5, "\U0001F4A7"},
 }};
-constexpr std::size_t kMaxRating = 50;
+constexpr std::size_t max_rating = 50;
 
 void checkRating(std::string_view line, const Rating& rating) {
-    line.remove_prefix(kLabels[rating.line].size());
+    line.remove_prefix(labels[rating.line].size());
     FUZZ_CHECK(line.size() % rating.symbol.size() == 0);
-    FUZZ_CHECK(line.size() / rating.symbol.size() <= kMaxRating);
+    FUZZ_CHECK(line.size() / rating.symbol.size() <= max_rating);
     for (std::size_t at = 0; at < line.size(); at += rating.symbol.size()) {
         FUZZ_CHECK(line.substr(at, rating.symbol.size()) == rating.symbol);
     }
@@ -56,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    FUZZ_CHECK(lines.size() == kLabels.size());
+    FUZZ_CHECK(lines.size() == labels.size());
     for (std::size_t line = 0; line < lines.size(); ++line) {
-        FUZZ_CHECK(std::string_view(lines[line]).substr(0, kLabels[line].size()) == kLabels[line]);
+        FUZZ_CHECK(std::string_view(lines[line]).substr(0, labels[line].size()) == labels[line]);
     }
-    for (const Rating& rating : kRatings) {
+    for (const Rating& rating : ratings) {
         checkRating(lines[rating.line], rating);
     }
 

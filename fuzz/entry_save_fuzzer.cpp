@@ -27,11 +27,11 @@ namespace {
 
 // Often enough that listing the data directory after every save stays cheap, seldom enough that
 // saving over an existing entry is exercised too.
-constexpr unsigned kCleanEvery = 64;
+constexpr unsigned clean_every = 64;
 // The longest file name Linux file systems take; the store refuses longer names itself.
-constexpr std::size_t kNameMax = 255;
+constexpr std::size_t name_max = 255;
 
-const std::set<std::string> kEntryFiles = {"show.jpg", "info.pkl"};
+const std::set<std::string> entry_files = {"show.jpg", "info.pkl"};
 
 struct Sandbox {
     fs::path root;
@@ -108,7 +108,7 @@ void checkSandbox(const Sandbox& box) {
         found.insert(entry.path().filename().u8string());
         for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
             FUZZ_CHECK(fs::is_regular_file(file.symlink_status()));
-            FUZZ_CHECK(kEntryFiles.count(file.path().filename().u8string()) == 1);
+            FUZZ_CHECK(entry_files.count(file.path().filename().u8string()) == 1);
         }
     }
     FUZZ_CHECK(found == box.saved);
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string picture = input.ConsumeRemainingBytesAsString();
 
     Sandbox& box = sandbox();
-    if (++box.runs % kCleanEvery == 0) {
+    if (++box.runs % clean_every == 0) {
         // The whole data directory, so that saving into a missing one is exercised too.
         fs::remove_all(box.data);
         box.saved.clear();
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every name the store accepts fits the file system.
         FUZZ_CHECK(false);
     }
-    FUZZ_CHECK(!accepted || name.size() <= kNameMax);
+    FUZZ_CHECK(!accepted || name.size() <= name_max);
 
     if (!accepted) {
         FUZZ_CHECK(result == EntryStore::SaveResult::skipped);

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr std::string_view replacement = "\xEF\xBF\xBD";
 
 bool startsWithReplacement(std::string_view text) {
-    return text.substr(0, kReplacement.size()) == kReplacement;
+    return text.substr(0, replacement.size()) == replacement;
 }
 
 // The decoding rule applied one character at a time, each pair decoded on its own: too short for
@@ -36,7 +36,7 @@ std::string decodeByCharacter(std::string_view bytes) {
                 continue;
             }
         }
-        out += kReplacement;
+        out += replacement;
         ++at;
     }
     return out;

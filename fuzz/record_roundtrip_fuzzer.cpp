@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kIntroLines = 11;
+constexpr int intro_lines = 11;
 
 // The writer takes any bytes but the reader only strict UTF-8, and the program only stores texts
 // that came through the GBK decoder or the parser, which are UTF-8.
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EntryRecord record;
     record.name = nextText(input);
     record.picture_url = nextText(input);
-    for (int line = 0; line < kIntroLines; ++line) {
+    for (int line = 0; line < intro_lines; ++line) {
         record.intro.push_back(nextText(input));
     }
     const std::string bytes = encodeRecord(record);

@@ -27,23 +27,16 @@ for entry in json.load(open(sys.argv[1])):
 PY
 )
 
-# Halvorin/ and the picture tests and benchmark are renamed by the lead after a merge in flight.
-excluded='^(Halvorin/|tests/window/PicturePipelineTest\.cpp|tests/window/Pictures\.|bench/PictureBench\.cpp)'
-checked=()
-for source in "${sources[@]}"; do
-    [[ $source =~ $excluded ]] || checked+=("$source")
-done
-
-printf '%s\n' "${checked[@]}" |
+printf '%s\n' "${sources[@]}" |
     xargs -P "${NAMING_CHECK_JOBS:-2}" -n 4 clang-tidy -p "$build_dir" --quiet \
         >"$build_dir/naming-check.log" 2>&1 || true
 
 # A header is reported through every source that includes it: once each, and only the project's.
 findings=$(grep -E '^/.*: (warning|error): ' "$build_dir/naming-check.log" |
-    sed "s|^$PWD/||" | grep -vE "$excluded" | sort -u || true)
+    sed "s|^$PWD/||" | sort -u || true)
 if [ -n "$findings" ]; then
     echo "$findings"
     echo "naming-check: $(wc -l <<<"$findings") findings (full output in $build_dir/naming-check.log)" >&2
     exit 1
 fi
-echo "naming-check: ${#checked[@]} sources, no findings"
+echo "naming-check: ${#sources[@]} sources, no findings"

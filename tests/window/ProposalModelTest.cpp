@@ -15,7 +15,6 @@ QStringList rows(const ProposalModel& model) {
     return names;
 }
 
-
 struct Case {
     const char* what;
     QString typed;
@@ -24,18 +23,22 @@ struct Case {
 
 // 长 reads zhang (its customary reading) and chang; 小 sorts before 熊, and 熊 before 黄.
 TEST(ProposalModelTest, ProposesByRankThenName) {
-    ProposalModel model(NameCompleter::kScreenful);
+    ProposalModel model(NameCompleter::screenful);
     model.setIndex(std::make_shared<NameIndex>(std::vector<std::string>{
         "熊童子", "熊童子锦", "黄熊", "小熊", "黑法师", "长寿花", "玉露", "Echeveria Lola"}));
     const Case cases[] = {
         {"prefix", "熊童", {"熊童子", "熊童子锦"}},
-        {"prefix before infix, whatever the names' order", "熊", {"熊童子", "熊童子锦", "小熊", "黄熊"}},
+        {"prefix before infix, whatever the names' order",
+         "熊",
+         {"熊童子", "熊童子锦", "小熊", "黄熊"}},
         {"infix", "童子", {"熊童子", "熊童子锦"}},
         {"letters without case", "lOLA", {"Echeveria Lola"}},
         {"full pinyin", "xiongtongzi", {"熊童子", "熊童子锦"}},
         {"full pinyin, mixed case", "XiongTong", {"熊童子", "熊童子锦"}},
         {"pinyin ending inside a syllable", "xiongto", {"熊童子", "熊童子锦"}},
-        {"pinyin from the start before pinyin inside", "xiong", {"熊童子", "熊童子锦", "小熊", "黄熊"}},
+        {"pinyin from the start before pinyin inside",
+         "xiong",
+         {"熊童子", "熊童子锦", "小熊", "黄熊"}},
         {"pinyin by initials", "xtz", {"熊童子", "熊童子锦"}},
         {"initials, mixed case", "HFS", {"黑法师"}},
         {"characters and pinyin mixed", "熊tong", {"熊童子", "熊童子锦"}},
@@ -54,7 +57,7 @@ TEST(ProposalModelTest, ProposesByRankThenName) {
 }
 
 TEST(ProposalModelTest, FullSyllablesRankAboveInitialsAndInitialsAboveVariants) {
-    ProposalModel model(NameCompleter::kScreenful);
+    ProposalModel model(NameCompleter::screenful);
     // For "ant": an-tian in full from the start, inside (hei-an-tian), and a-n(a)-tian by an
     // initial; in name order alone 阿娜天 would come second.
     model.setIndex(std::make_shared<NameIndex>(
@@ -68,20 +71,20 @@ TEST(ProposalModelTest, FullSyllablesRankAboveInitialsAndInitialsAboveVariants) 
 
 TEST(ProposalModelTest, ProposesAtMostAScreenful) {
     std::vector<std::string> names;
-    for (int k = 0; k < 3 * NameCompleter::kScreenful; ++k) {
+    for (int k = 0; k < 3 * NameCompleter::screenful; ++k) {
         names.push_back("玉露" + std::to_string(100 + k));
     }
     names.push_back("白玉");
-    ProposalModel model(NameCompleter::kScreenful);
+    ProposalModel model(NameCompleter::screenful);
     model.setIndex(std::make_shared<NameIndex>(names));
     model.propose(QStringLiteral("yu"));
     const QStringList proposed = rows(model);
-    ASSERT_EQ(proposed.size(), NameCompleter::kScreenful);
+    ASSERT_EQ(proposed.size(), NameCompleter::screenful);
     EXPECT_EQ(proposed.front(), QStringLiteral("玉露100"));
     EXPECT_EQ(proposed.back(), QStringLiteral("玉露109"));
     // A new listing is used from the next proposal on.
     model.setIndex(std::make_shared<NameIndex>(std::vector<std::string>{"白玉"}));
-    EXPECT_EQ(rows(model).size(), NameCompleter::kScreenful);
+    EXPECT_EQ(rows(model).size(), NameCompleter::screenful);
     model.propose(QStringLiteral("yu"));
     EXPECT_EQ(rows(model), QStringList{"白玉"});
 }

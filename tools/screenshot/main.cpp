@@ -28,18 +28,18 @@
 
 namespace {
 
-const QString kIdleStatus = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
-constexpr int kUsageStatus = 2;
-constexpr int kFailureStatus = 1;
+const QString idle_status = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+constexpr int usage_status = 2;
+constexpr int failure_status = 1;
 // Three list pages of eight plants without pauses take a few seconds; a stalled site should not
 // hang the script that runs this.
-constexpr int kTimeoutMs = 120'000;
+constexpr int timeout_ms = 120'000;
 // Lets the window lay out and paint the new entry before it is grabbed.
-constexpr int kSettleMs = 500;
+constexpr int settle_ms = 500;
 
 void fail(const QString& why) {
     std::cerr << "halvorin-screenshot: " << why.toStdString() << '\n';
-    QCoreApplication::exit(kFailureStatus);
+    QCoreApplication::exit(failure_status);
 }
 
 template <typename T>
@@ -60,8 +60,8 @@ void saveWithPopup(Halvorin& window, const QString& output) {
         return;
     }
     const QRect area = window.frameGeometry().united(popup->frameGeometry());
-    const QPixmap shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(),
-                                                     area.height());
+    const QPixmap shot =
+        window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     if (!shot.save(output, "PNG", 0)) {
         fail("cannot write " + output);
         return;
@@ -74,17 +74,16 @@ void saveWithPopup(Halvorin& window, const QString& output) {
 void typeForCompletion(Halvorin& window, const QString& typed, const QString& output) {
     auto* completer = window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = QObject::connect(completer, &NameCompleter::namesRefreshed, &window,
-                             [&window, typed, output, once] {
-                                 QObject::disconnect(*once);
-                                 auto* field = widget<QLineEdit>(window, "line_edit");
-                                 field->clear();
-                                 field->setFocus();
-                                 QTest::keyClicks(field, typed);
-                                 QTimer::singleShot(kSettleMs, &window, [&window, output] {
-                                     saveWithPopup(window, output);
-                                 });
-                             });
+    *once = QObject::connect(
+        completer, &NameCompleter::namesRefreshed, &window, [&window, typed, output, once] {
+            QObject::disconnect(*once);
+            auto* field = widget<QLineEdit>(window, "line_edit");
+            field->clear();
+            field->setFocus();
+            QTest::keyClicks(field, typed);
+            QTimer::singleShot(settle_ms, &window,
+                               [&window, output] { saveWithPopup(window, output); });
+        });
     completer->refresh();
 }
 
@@ -95,7 +94,7 @@ int main(int argc, char** argv) {
         (!isOption(argc, argv, 4) && isOption(argc, argv, 5))) {
         std::cerr << "usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME [COMPLETION_PNG "
                      "TYPED]] [Qt options]\n";
-        return kUsageStatus;
+        return usage_status;
     }
     CrawlerSettings settings;
     settings.site_root = argv[1];
@@ -112,19 +111,18 @@ int main(int argc, char** argv) {
     bool progress_shown = false;
     QString last_status;
     return runHalvorin(argc, argv, settings, [&](Halvorin& window) {
-        QTimer::singleShot(kTimeoutMs, &window, [] { fail("timed out"); });
+        QTimer::singleShot(timeout_ms, &window, [] { fail("timed out"); });
 
         QObject::connect(&window, &Halvorin::statusIssued, &window,
                          [&progress_shown, &last_status](const QString& status) {
-                             progress_shown = progress_shown || status != kIdleStatus;
+                             progress_shown = progress_shown || status != idle_status;
                              last_status = status;
                          });
         // Queued behind the status texts of the same update, so they have all arrived here.
         QObject::connect(
             &window, &Halvorin::updateEnded, &window,
-            [&window, &progress_shown, &last_status, &plant, &output, &completion_output,
-             &typed] {
-                if (!progress_shown || last_status != kIdleStatus) {
+            [&window, &progress_shown, &last_status, &plant, &output, &completion_output, &typed] {
+                if (!progress_shown || last_status != idle_status) {
                     fail("the update did not finish; status: " +
                          widget<QLabel>(window, "tip_label")->text());
                     return;
@@ -136,7 +134,7 @@ int main(int argc, char** argv) {
                     fail("no entry shows for " + plant);
                     return;
                 }
-                QTimer::singleShot(kSettleMs, &window, [&window, output, completion_output, typed] {
+                QTimer::singleShot(settle_ms, &window, [&window, output, completion_output, typed] {
                     if (!window.grab().save(output, "PNG", 0)) {
                         fail("cannot write " + output);
                         return;

@@ -7,13 +7,13 @@
 // the only reader, and the layout is described there.
 namespace hantable {
 
-extern const char kSyllableText[];
-extern const std::uint16_t kSyllableOffsets[];
-extern const std::size_t kSyllableCount;
-extern const std::uint16_t kFirstReading[];
-extern const std::uint16_t kReadings[];
-extern const std::uint16_t kTraditional[];
-extern const std::uint16_t kSimplified[];
-extern const std::size_t kVariantCount;
+extern const char syllable_text[];
+extern const std::uint16_t syllable_offsets[];
+extern const std::size_t syllable_count;
+extern const std::uint16_t first_reading[];
+extern const std::uint16_t readings[];
+extern const std::uint16_t traditional[];
+extern const std::uint16_t simplified[];
+extern const std::size_t variant_count;
 
 }  // namespace hantable

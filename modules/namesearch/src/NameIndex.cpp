@@ -12,12 +12,12 @@ namespace {
 
 // Ranks, best first, as the class comment lists them.
 enum Rank {
-    kPrefix,
-    kInfix,
-    kReadingsFirst,  // the four ReadingMatch values follow in their order
-    kVariantPrefix = kReadingsFirst + static_cast<int>(ReadingMatch::none),
-    kVariantInfix,
-    kNoMatch,
+    prefix,
+    infix,
+    readings_first,  // the four ReadingMatch values follow in their order
+    variant_prefix = readings_first + static_cast<int>(ReadingMatch::none),
+    variant_infix,
+    no_match,
 };
 
 std::uint32_t letterBit(char32_t letter) {
@@ -64,34 +64,34 @@ NameIndex::NameIndex(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     for (const std::string& name : names) {
-        if (entries_.size() == kMaxNames) {
+        if (entries.size() == max_names) {
             break;
         }
-        if (!name.empty() && name.size() <= kMaxNameBytes) {
+        if (!name.empty() && name.size() <= max_name_bytes) {
             add(name);
         }
     }
-    text_.shrink_to_fit();
-    units_.shrink_to_fit();
-    entries_.shrink_to_fit();
+    text.shrink_to_fit();
+    folded_units.shrink_to_fit();
+    entries.shrink_to_fit();
 }
 
 void NameIndex::add(const std::string& name) {
     const std::u32string folded = foldCase(decodeUtf8(name));
     Entry entry{};
-    entry.text_begin = static_cast<std::uint32_t>(text_.size());
+    entry.text_begin = static_cast<std::uint32_t>(text.size());
     entry.text_size = static_cast<std::uint16_t>(name.size());
-    entry.units_begin = static_cast<std::uint32_t>(units_.size());
+    entry.units_begin = static_cast<std::uint32_t>(folded_units.size());
     entry.units_size = static_cast<std::uint16_t>(folded.size());
     entry.letters = lettersOf(folded);
     entry.has_traditional = hasTraditional(folded);
-    text_ += name;
-    units_ += folded;
-    entries_.push_back(entry);
+    text += name;
+    folded_units += folded;
+    entries.push_back(entry);
 }
 
 std::u32string_view NameIndex::units(const Entry& entry) const {
-    return std::u32string_view(units_).substr(entry.units_begin, entry.units_size);
+    return std::u32string_view(folded_units).substr(entry.units_begin, entry.units_size);
 }
 
 std::vector<std::string> NameIndex::propose(std::string_view typed, std::size_t limit) const {
@@ -106,10 +106,10 @@ std::vector<std::string> NameIndex::propose(std::string_view typed, std::size_t 
 
     // Names come in name order, so each rank's first `limit` finds are its best, and `held` counts
     // the finds ranked below `cutoff`.
-    std::array<std::vector<const Entry*>, kNoMatch> found;
-    int cutoff = kNoMatch;
+    std::array<std::vector<const Entry*>, no_match> found;
+    int cutoff = no_match;
     std::size_t held = 0;
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : entries) {
         const int rank = rankOf(entry, query, cutoff);
         if (rank >= cutoff) {
             continue;
@@ -133,7 +133,7 @@ std::vector<std::string> NameIndex::propose(std::string_view typed, std::size_t 
             if (names.size() == limit) {
                 return names;
             }
-            names.push_back(text_.substr(entry->text_begin, entry->text_size));
+            names.push_back(text.substr(entry->text_begin, entry->text_size));
         }
     }
     return names;
@@ -142,18 +142,18 @@ std::vector<std::string> NameIndex::propose(std::string_view typed, std::size_t 
 int NameIndex::rankOf(const Entry& entry, const Query& query, int cutoff) const {
     const std::u32string_view name = units(entry);
     if (startsWith(name, query.typed)) {
-        return kPrefix;
+        return prefix;
     }
-    if (cutoff > kInfix && contains(name, query.typed)) {
-        return kInfix;
+    if (cutoff > infix && contains(name, query.typed)) {
+        return infix;
     }
-    if (cutoff > kReadingsFirst && canMatchReadings(entry, query, name)) {
+    if (cutoff > readings_first && canMatchReadings(entry, query, name)) {
         const ReadingMatch match = matchReadings(name, query.typed);
         if (match != ReadingMatch::none) {
-            return kReadingsFirst + static_cast<int>(match);
+            return readings_first + static_cast<int>(match);
         }
     }
-    if (cutoff > kVariantPrefix && (query.has_traditional || entry.has_traditional)) {
+    if (cutoff > variant_prefix && (query.has_traditional || entry.has_traditional)) {
         std::u32string_view simplified = name;
         if (entry.has_traditional) {
             query.scratch.assign(name);
@@ -161,19 +161,18 @@ int NameIndex::rankOf(const Entry& entry, const Query& query, int cutoff) const 
             simplified = query.scratch;
         }
         if (startsWith(simplified, query.simplified)) {
-            return kVariantPrefix;
+            return variant_prefix;
         }
         if (contains(simplified, query.simplified)) {
-            return kVariantInfix;
+            return variant_infix;
         }
     }
-    return kNoMatch;
+    return no_match;
 }
 
 // A cheap test that rules out most names before matching through readings: the typed text's first
 // letter must start a reading of some character, and anything else must be in the name itself.
-bool NameIndex::canMatchReadings(const Entry& entry, const Query& query,
-                                 std::u32string_view name) {
+bool NameIndex::canMatchReadings(const Entry& entry, const Query& query, std::u32string_view name) {
     if (query.first_letter != 0) {
         return (entry.letters & query.first_letter) != 0;
     }
@@ -181,6 +180,6 @@ bool NameIndex::canMatchReadings(const Entry& entry, const Query& query,
 }
 
 std::size_t NameIndex::memoryBytes() const {
-    return text_.capacity() + units_.capacity() * sizeof(char32_t) +
-           entries_.capacity() * sizeof(Entry);
+    return text.capacity() + folded_units.capacity() * sizeof(char32_t) +
+           entries.capacity() * sizeof(Entry);
 }

@@ -10,9 +10,9 @@ namespace {
 // Paths through the name, by how they began and how they were typed; the numbers are the
 // ReadingMatch values, so the smaller is the better. Typing one character by its initial moves a
 // path from "full" to "initials".
-constexpr int kInside = 1;
-constexpr int kInitials = 2;
-constexpr int kKinds = 4;
+constexpr int inside = 1;
+constexpr int initials = 2;
+constexpr int kinds = 4;
 
 int lowestBit(std::uint64_t bits) {
     return __builtin_ctzll(bits);
@@ -21,8 +21,8 @@ int lowestBit(std::uint64_t bits) {
 // The set of typed positions each kind of path has reached, and the best kind that has typed the
 // whole text.
 struct Paths {
-    std::uint64_t at[kKinds] = {};
-    int best = kKinds;
+    std::uint64_t at[kinds] = {};
+    int best = kinds;
 };
 
 bool typedStartsWith(std::u32string_view typed, std::size_t from, std::string_view syllable) {
@@ -51,7 +51,7 @@ void step(char32_t character, std::u32string_view typed, std::size_t from, int k
             next.best = std::min(next.best, kind);
         }
         if (text.size() > 1 && typed[from] == static_cast<unsigned char>(text[0])) {
-            next.at[kind | kInitials] |= std::uint64_t{1} << (from + 1);
+            next.at[kind | initials] |= std::uint64_t{1} << (from + 1);
         }
     }
 }
@@ -59,7 +59,7 @@ void step(char32_t character, std::u32string_view typed, std::size_t from, int k
 }  // namespace
 
 ReadingMatch matchReadings(std::u32string_view name, std::u32string_view typed) {
-    if (typed.empty() || typed.size() > kMaxTypedForReadings) {
+    if (typed.empty() || typed.size() > max_typed_for_readings) {
         return ReadingMatch::none;
     }
     const std::uint64_t whole = std::uint64_t{1} << typed.size();
@@ -67,16 +67,16 @@ ReadingMatch matchReadings(std::u32string_view name, std::u32string_view typed) 
     paths.at[0] = 1;
     for (std::size_t i = 0; i < name.size() && paths.best != 0; ++i) {
         if (i > 0) {
-            paths.at[kInside] |= 1;
+            paths.at[inside] |= 1;
         }
         Paths next;
         next.best = paths.best;
-        for (int kind = 0; kind < kKinds; ++kind) {
+        for (int kind = 0; kind < kinds; ++kind) {
             for (std::uint64_t bits = paths.at[kind]; bits != 0; bits &= bits - 1) {
                 step(name[i], typed, static_cast<std::size_t>(lowestBit(bits)), kind, next);
             }
         }
-        for (int kind = 0; kind < kKinds; ++kind) {
+        for (int kind = 0; kind < kinds; ++kind) {
             if (next.at[kind] & whole) {
                 next.best = std::min(next.best, kind);
                 next.at[kind] &= ~whole;

@@ -8,15 +8,15 @@
 // by the reading's first letter; the typed text may end inside a reading. Letters, digits and
 // characters without readings are typed as themselves.
 enum class ReadingMatch {
-    fullFromStart,       // "xiongtong" for 熊童子
-    fullInside,          // "tongzi" for 熊童子
-    initialsFromStart,   // "xtz", "xiongtz" for 熊童子
-    initialsInside,      // "tz" for 熊童子
+    full_from_start,      // "xiongtong" for 熊童子
+    full_inside,          // "tongzi" for 熊童子
+    initials_from_start,  // "xtz", "xiongtz" for 熊童子
+    initials_inside,      // "tz" for 熊童子
     none,
 };
 
 // Typed text longer than this is not matched through readings (positions are kept in a 64-bit set).
-constexpr std::size_t kMaxTypedForReadings = 63;
+constexpr std::size_t max_typed_for_readings = 63;
 
 // Both texts already folded (TextFold.h).
 ReadingMatch matchReadings(std::u32string_view name, std::u32string_view typed);

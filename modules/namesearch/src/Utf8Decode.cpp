@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t replacement = 0xFFFD;
 
 // Length of the sequence a lead byte starts and the bits it contributes; 0 for a byte that can't
 // lead.
@@ -28,8 +28,8 @@ int sequenceLength(unsigned char lead, char32_t& bits) {
 
 // Overlong forms, surrogates and values past U+10FFFF are as malformed as a bad byte.
 bool isWellFormed(char32_t code, int length) {
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    return code >= kSmallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    return code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ std::u32string decodeUtf8(std::string_view text) {
             decoded.push_back(code);
             at += static_cast<std::size_t>(length);
         } else {
-            decoded.push_back(kReplacement);
+            decoded.push_back(replacement);
             ++at;
         }
     }

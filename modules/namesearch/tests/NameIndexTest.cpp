@@ -15,7 +15,8 @@ using Names = std::vector<std::string>;
 // start or inside, by initials, and none at all.
 Names mixedCollection() {
     Names names;
-    const char* const shapes[] = {"h%d", "a h%d", "黑%d", "玉黑%d", "花%d号", "虹%d", "玉%d", "露%d"};
+    const char* const shapes[] = {"h%d",    "a h%d", "黑%d", "玉黑%d",
+                                  "花%d号", "虹%d",  "玉%d", "露%d"};
     for (const char* shape : shapes) {
         for (int k = 0; k < 30; ++k) {
             char name[32];
@@ -38,15 +39,19 @@ TEST(NameIndexTest, AShortLimitKeepsTheHeadOfTheFullOrder) {
 }
 
 TEST(NameIndexTest, HostileNamesAreBoundedAndNeverBreakMatching) {
-    Names names = {std::string("\xff\xfe\x80", 3), std::string("黑\xe9", 4), "",
-                   std::string(NameIndex::kMaxNameBytes + 1, 'h'),
-                   std::string(NameIndex::kMaxNameBytes, 'h'), "熊童子", "熊童子"};
+    Names names = {std::string("\xff\xfe\x80", 3),
+                   std::string("黑\xe9", 4),
+                   "",
+                   std::string(NameIndex::max_name_bytes + 1, 'h'),
+                   std::string(NameIndex::max_name_bytes, 'h'),
+                   "熊童子",
+                   "熊童子"};
     const NameIndex index(names);
     // The empty, the over-long and the repeated name are left out.
     EXPECT_EQ(index.size(), 4u);
     EXPECT_EQ(index.propose("黑", 10), (Names{std::string("黑\xe9", 4)}));
     EXPECT_EQ(index.propose("\xef\xbf\xbd", 10).size(), 2u) << "malformed bytes read as U+FFFD";
-    EXPECT_EQ(index.propose("hh", 10), (Names{std::string(NameIndex::kMaxNameBytes, 'h')}));
+    EXPECT_EQ(index.propose("hh", 10), (Names{std::string(NameIndex::max_name_bytes, 'h')}));
     // Typed text past what readings are matched for still matches literally.
     EXPECT_EQ(index.propose(std::string(100, 'h'), 10).size(), 1u);
     EXPECT_TRUE(index.propose(std::string(100, 'x'), 10).empty());
@@ -55,11 +60,11 @@ TEST(NameIndexTest, HostileNamesAreBoundedAndNeverBreakMatching) {
 
 TEST(NameIndexTest, AtMostTheBoundOfNamesIsKept) {
     Names names;
-    for (std::size_t k = 0; k <= NameIndex::kMaxNames; ++k) {
+    for (std::size_t k = 0; k <= NameIndex::max_names; ++k) {
         names.push_back("n" + std::to_string(k));
     }
     const NameIndex index(names);
-    EXPECT_EQ(index.size(), NameIndex::kMaxNames);
+    EXPECT_EQ(index.size(), NameIndex::max_names);
     EXPECT_GT(index.memoryBytes(), 0u);
 }
 

@@ -12,14 +12,14 @@ namespace {
 
 // Qt's picture of each, in four bytes per pixel unless said otherwise, converts in place to the
 // layout the Lanczos step reads; an indexed or low-depth one is copied into four bytes per pixel.
-constexpr std::uint64_t kInPlace = 4;
-constexpr std::uint64_t kIndexedThenCopied = 1 + 4;
+constexpr std::uint64_t in_place = 4;
+constexpr std::uint64_t indexed_then_copied = 1 + 4;
 // Sixteen bits per sample are held as eight bytes per pixel, then copied down to four.
-constexpr std::uint64_t kWideThenCopied = 8 + 4;
+constexpr std::uint64_t wide_then_copied = 8 + 4;
 // Grey is held as one byte per pixel and copied once when its rows are padded.
-constexpr std::uint64_t kGreyCopied = 1 + 1;
+constexpr std::uint64_t grey_copied = 1 + 1;
 // A GIF's first frame is drawn on a picture of its whole screen, with a copy kept for the next.
-constexpr std::uint64_t kGifCanvas = 4 + 4;
+constexpr std::uint64_t gif_canvas = 4 + 4;
 
 DeclaredSize checked(DeclaredSize size, const char* format) {
     if (size.width == 0 || size.height == 0) {
@@ -37,19 +37,19 @@ DeclaredSize declaredPngSize(std::string_view bytes) {
     }
     const std::uint32_t depth = byteAt(bytes, 24);
     const std::uint32_t colour = byteAt(bytes, 25);
-    std::uint64_t bytes_per_pixel = kIndexedThenCopied;
+    std::uint64_t bytes_per_pixel = indexed_then_copied;
     if (depth == 16) {
-        bytes_per_pixel = kWideThenCopied;
+        bytes_per_pixel = wide_then_copied;
     } else if (depth == 8 && (colour == 2 || colour == 6)) {
-        bytes_per_pixel = kInPlace;
+        bytes_per_pixel = in_place;
     } else if (depth == 8 && colour == 0) {
-        bytes_per_pixel = kGreyCopied;
+        bytes_per_pixel = grey_copied;
     }
     return checked({bigEndian32(bytes, 16), bigEndian32(bytes, 20), bytes_per_pixel}, "PNG");
 }
 
 DeclaredSize declaredGifSize(std::string_view bytes) {
-    DeclaredSize size{littleEndian16(bytes, 6), littleEndian16(bytes, 8), kGifCanvas};
+    DeclaredSize size{littleEndian16(bytes, 6), littleEndian16(bytes, 8), gif_canvas};
     const std::uint32_t flags = byteAt(bytes, 10);
     std::size_t at = 13 + ((flags & 0x80) != 0 ? 3u << ((flags & 7) + 1) : 0);
     // Extensions come before the first frame; each is a label and sub-blocks up to an empty one.
@@ -73,7 +73,7 @@ DeclaredSize declaredGifSize(std::string_view bytes) {
 
 DeclaredSize declaredBmpSize(std::string_view bytes) {
     if (littleEndian32(bytes, 14) == 12) {
-        return checked({littleEndian16(bytes, 18), littleEndian16(bytes, 20), kIndexedThenCopied},
+        return checked({littleEndian16(bytes, 18), littleEndian16(bytes, 20), indexed_then_copied},
                        "BMP");
     }
     // A negative height means rows stored top down.
@@ -83,13 +83,13 @@ DeclaredSize declaredBmpSize(std::string_view bytes) {
         throw PictureError("BMP: the header declares no pixels");
     }
     return checked({static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(std::abs(height)),
-                    kIndexedThenCopied},
+                    indexed_then_copied},
                    "BMP");
 }
 
 void refusePastBounds(const DeclaredSize& size, std::uint64_t most_pixels, const char* format) {
     const std::uint64_t pixels = size.width * size.height;
-    if (pixels > most_pixels || pixels * size.bytes_per_pixel > kMostWholeBytes) {
+    if (pixels > most_pixels || pixels * size.bytes_per_pixel > most_whole_bytes) {
         throw PictureError(std::string(format) + ": " + std::to_string(size.width) + " x " +
                            std::to_string(size.height) + " pixels is past the bound");
     }

@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr int kQuality = 75;
+constexpr int quality = 75;
 
 // What a JPEG shrinks to while decoding at most, when shrinking it only as far as the Lanczos step
 // wants would leave more: a very long and narrow picture.
-constexpr std::uint64_t kMostDecodedPixels = 4u << 20;
+constexpr std::uint64_t most_decoded_pixels = 4u << 20;
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -140,26 +140,26 @@ std::uint64_t coefficientBytes(jpeg_decompress_struct& info) {
     std::uint64_t bytes = 0;
     for (int index = 0; index < info.num_components; ++index) {
         const jpeg_component_info& component = info.comp_info[index];
-        const auto roundUp = [](std::uint64_t blocks, int factor) {
+        const auto round_up = [](std::uint64_t blocks, int factor) {
             return (blocks + factor - 1) / factor * factor;
         };
-        bytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
-                 roundUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+        bytes += round_up(component.width_in_blocks, component.h_samp_factor) *
+                 round_up(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
     }
     return bytes;
 }
 
 void refusePastBounds(jpeg_decompress_struct& info, std::size_t file_bytes) {
-    if (!jpeg_has_multiple_scans(&info) && file_bytes > kMostJpegBytes) {
+    if (!jpeg_has_multiple_scans(&info) && file_bytes > most_jpeg_bytes) {
         throw PictureError("JPEG: " + std::to_string(file_bytes) +
                            " bytes take too long to decode");
     }
     const std::uint64_t pixels = std::uint64_t{info.image_width} * info.image_height;
-    if (pixels > kMostJpegPixels) {
+    if (pixels > most_jpeg_pixels) {
         throw PictureError("JPEG: " + std::to_string(info.image_width) + " x " +
                            std::to_string(info.image_height) + " pixels is past the bound");
     }
-    if (coefficientBytes(info) > kMostWorkingBytes) {
+    if (coefficientBytes(info) > most_working_bytes) {
         throw PictureError(
             "JPEG: the coefficients of so large a progressive picture are past the "
             "bound");
@@ -169,10 +169,10 @@ void refusePastBounds(jpeg_decompress_struct& info, std::size_t file_bytes) {
 // Every scan of a progressive JPEG passes over the whole picture, and a small file can hold
 // thousands of them.
 void countScans(j_common_ptr common) {
-    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > kMostJpegScans) {
+    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > most_jpeg_scans) {
         auto* errors = reinterpret_cast<ErrorManager*>(common->err);
         std::snprintf(errors->message, sizeof errors->message, "more than %d scans",
-                      kMostJpegScans);
+                      most_jpeg_scans);
         std::longjmp(errors->escape, 1);
     }
 }
@@ -183,10 +183,10 @@ bool chooseOutput(jpeg_decompress_struct* info, ErrorManager* errors, int least_
     }
     // Backs the checks above from inside the library: a buffer of the whole picture larger than
     // this would need a backing store, which this build of libjpeg refuses with an error.
-    info->mem->max_memory_to_use = static_cast<long>(kMostWorkingBytes);
+    info->mem->max_memory_to_use = static_cast<long>(most_working_bytes);
     info->scale_num = 1;
     info->scale_denom = static_cast<unsigned int>(
-        jpegShrinkFactor(info->image_width, info->image_height, least_side, kMostDecodedPixels));
+        jpegShrinkFactor(info->image_width, info->image_height, least_side, most_decoded_pixels));
     switch (info->jpeg_color_space) {
         case JCS_GRAYSCALE:
             info->out_color_space = JCS_GRAYSCALE;
@@ -212,7 +212,7 @@ void consumeScansWithinBound(jpeg_decompress_struct* info, std::size_t file_byte
     do {
         status = jpeg_consume_input(info);
     } while (status != JPEG_REACHED_EOI && status != JPEG_SUSPENDED &&
-             file_bytes - info->src->bytes_in_buffer <= kMostScanBytesRead);
+             file_bytes - info->src->bytes_in_buffer <= most_scan_bytes_read);
 }
 
 bool readPixels(jpeg_decompress_struct* info, ErrorManager* errors, unsigned char* pixels,
@@ -255,7 +255,7 @@ bool compress(jpeg_compress_struct* info, ErrorManager* errors, Destination* des
     info->input_components = bands;
     info->in_color_space = bands == 1 ? JCS_GRAYSCALE : bands == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(info);
-    jpeg_set_quality(info, kQuality, TRUE);
+    jpeg_set_quality(info, quality, TRUE);
     jpeg_start_compress(info, TRUE);
     const std::size_t row_bytes = static_cast<std::size_t>(width) * bands;
     while (info->next_scanline < info->image_height) {

@@ -16,23 +16,23 @@
 
 namespace {
 
-constexpr double kLobes = 3.0;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double lobes = 3.0;
+constexpr double pi = 3.14159265358979323846;
 
 // Weights are 2.14 fixed point: a weight of one fits a 16-bit lane with room for the lobes above
 // it, and a sum over any window of 8-bit samples fits 32 bits many times over.
-constexpr int kWeightBits = 14;
-constexpr int kWeightOne = 1 << kWeightBits;
+constexpr int weight_bits = 14;
+constexpr int weight_one = 1 << weight_bits;
 
 double lanczos(double x) {
     if (x == 0.0) {
         return 1.0;
     }
-    if (std::abs(x) >= kLobes) {
+    if (std::abs(x) >= lobes) {
         return 0.0;
     }
-    const double px = kPi * x;
-    return kLobes * std::sin(px) * std::sin(px / kLobes) / (px * px);
+    const double px = pi * x;
+    return lobes * std::sin(px) * std::sin(px / lobes) / (px * px);
 }
 
 // How each output line along one axis is made from the input lines: the window of `taps`
@@ -51,7 +51,7 @@ Kernel makeKernel(int in_size, int out_size) {
     // Shrinking stretches the filter over the source so that it also removes what the smaller
     // grid can't hold.
     const double stretch = std::max(scale, 1.0);
-    const double radius = kLobes * stretch;
+    const double radius = lobes * stretch;
     Kernel kernel;
     // An open interval of length 2 × radius holds at most this many pixel centres.
     kernel.taps = std::min(static_cast<int>(std::ceil(2.0 * radius)), in_size);
@@ -84,14 +84,14 @@ Kernel makeKernel(int in_size, int out_size) {
         int largest = 0;
         for (int k = 0; k < kernel.taps; ++k) {
             weights[k] = static_cast<std::int16_t>(
-                std::lround(window[static_cast<std::size_t>(k)] / sum * kWeightOne));
+                std::lround(window[static_cast<std::size_t>(k)] / sum * weight_one));
             fixed_sum += weights[k];
             if (weights[k] > weights[largest]) {
                 largest = k;
             }
         }
         // Rounding must not brighten or darken a flat area: the weights sum to exactly one.
-        weights[largest] = static_cast<std::int16_t>(weights[largest] + kWeightOne - fixed_sum);
+        weights[largest] = static_cast<std::int16_t>(weights[largest] + weight_one - fixed_sum);
         for (int k = 0; k + 1 < kernel.taps; k += 2) {
             kernel.pairs.push_back(static_cast<std::int32_t>(
                 static_cast<std::uint32_t>(static_cast<std::uint16_t>(weights[k])) |
@@ -104,20 +104,20 @@ Kernel makeKernel(int in_size, int out_size) {
 // Pictures come in a handful of sizes and always go to the panel's, so the same few kernels serve
 // nearly every picture; a kernel costs thousands of sines to make.
 const Kernel& kernelFor(int in_size, int out_size) {
-    constexpr std::size_t kKept = 16;
+    constexpr std::size_t most_kept = 16;
     thread_local std::map<std::pair<int, int>, Kernel> kept;
     const std::pair<int, int> sizes{in_size, out_size};
     if (const auto found = kept.find(sizes); found != kept.end()) {
         return found->second;
     }
-    if (kept.size() >= kKept) {
+    if (kept.size() >= most_kept) {
         kept.clear();
     }
     return kept.emplace(sizes, makeKernel(in_size, out_size)).first->second;
 }
 
 std::uint8_t toByte(std::int32_t fixed) {
-    return static_cast<std::uint8_t>(std::clamp(fixed >> kWeightBits, 0, 255));
+    return static_cast<std::uint8_t>(std::clamp(fixed >> weight_bits, 0, 255));
 }
 
 // Each span function fills the leading bytes of one output line, whole blocks of its width at a
@@ -130,7 +130,7 @@ std::size_t spanSse2(const std::uint8_t* window, std::size_t stride, std::size_t
     const __m128i zero = _mm_setzero_si128();
     std::size_t at = 0;
     for (; at + 16 <= length; at += 16) {
-        __m128i sum0 = _mm_set1_epi32(kWeightOne / 2);
+        __m128i sum0 = _mm_set1_epi32(weight_one / 2);
         __m128i sum1 = sum0;
         __m128i sum2 = sum0;
         __m128i sum3 = sum0;
@@ -161,9 +161,9 @@ std::size_t spanSse2(const std::uint8_t* window, std::size_t stride, std::size_t
         }
         // Saturating packs clamp to 0..255 on the way down.
         const __m128i words =
-            _mm_packs_epi32(_mm_srai_epi32(sum0, kWeightBits), _mm_srai_epi32(sum1, kWeightBits));
+            _mm_packs_epi32(_mm_srai_epi32(sum0, weight_bits), _mm_srai_epi32(sum1, weight_bits));
         const __m128i more =
-            _mm_packs_epi32(_mm_srai_epi32(sum2, kWeightBits), _mm_srai_epi32(sum3, kWeightBits));
+            _mm_packs_epi32(_mm_srai_epi32(sum2, weight_bits), _mm_srai_epi32(sum3, weight_bits));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + at), _mm_packus_epi16(words, more));
     }
     return at;
@@ -181,7 +181,7 @@ __attribute__((target("avx2"))) std::size_t spanAvx2(const std::uint8_t* window,
     const __m256i zero = _mm256_setzero_si256();
     std::size_t at = 0;
     for (; at + 32 <= length; at += 32) {
-        __m256i sum0 = _mm256_set1_epi32(kWeightOne / 2);
+        __m256i sum0 = _mm256_set1_epi32(weight_one / 2);
         __m256i sum1 = sum0;
         __m256i sum2 = sum0;
         __m256i sum3 = sum0;
@@ -213,10 +213,10 @@ __attribute__((target("avx2"))) std::size_t spanAvx2(const std::uint8_t* window,
             sum3 = _mm256_add_epi32(sum3,
                                     _mm256_madd_epi16(_mm256_unpackhi_epi16(high, zero), single));
         }
-        const __m256i words = _mm256_packs_epi32(_mm256_srai_epi32(sum0, kWeightBits),
-                                                 _mm256_srai_epi32(sum1, kWeightBits));
-        const __m256i more = _mm256_packs_epi32(_mm256_srai_epi32(sum2, kWeightBits),
-                                                _mm256_srai_epi32(sum3, kWeightBits));
+        const __m256i words = _mm256_packs_epi32(_mm256_srai_epi32(sum0, weight_bits),
+                                                 _mm256_srai_epi32(sum1, weight_bits));
+        const __m256i more = _mm256_packs_epi32(_mm256_srai_epi32(sum2, weight_bits),
+                                                _mm256_srai_epi32(sum3, weight_bits));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + at),
                             _mm256_packus_epi16(words, more));
     }
@@ -262,7 +262,7 @@ void resampleLines(const std::uint8_t* in, std::size_t stride, std::size_t lengt
 #endif
         }
         for (; at < length; ++at) {
-            std::int32_t sum = kWeightOne / 2;
+            std::int32_t sum = weight_one / 2;
             for (int k = 0; k < taps; ++k) {
                 sum += weights[k] * window[static_cast<std::size_t>(k) * stride + at];
             }
@@ -275,11 +275,11 @@ void resampleLines(const std::uint8_t* in, std::size_t stride, std::size_t lengt
 // output row is written in order, reading down the input's column.
 template <int Bands>
 void transposeTiles(const std::uint8_t* in, int width, int height, int bands, std::uint8_t* out) {
-    constexpr int kTile = 32;
+    constexpr int tile = 32;
     const std::size_t pixel = Bands > 0 ? Bands : static_cast<std::size_t>(bands);
     const std::size_t in_row = static_cast<std::size_t>(width) * pixel;
-    for (int y0 = 0; y0 < height; y0 += kTile) {
-        const int rows = std::min(kTile, height - y0);
+    for (int y0 = 0; y0 < height; y0 += tile) {
+        const int rows = std::min(tile, height - y0);
         for (int x = 0; x < width; ++x) {
             const std::uint8_t* source = in + static_cast<std::size_t>(y0) * in_row + x * pixel;
             std::uint8_t* target = out + (static_cast<std::size_t>(x) * height + y0) * pixel;
@@ -330,19 +330,19 @@ struct Pass {
 // Pictures between the passes, kept per thread from one picture to the next so that the passes
 // write into memory already mapped rather than fault in fresh pages each time. Anything grown past
 // what the panel's usual pictures need is let go after the picture.
-constexpr std::size_t kKeptScratchBytes = 4u << 20;
+constexpr std::size_t kept_scratch_bytes = 4u << 20;
 
 }  // namespace
 
 PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int bands,
                           int out_width, int out_height) {
     std::vector<Pass> passes;
-    const auto resizeHeight = [&] {
+    const auto resize_height = [&] {
         if (out_height != height) {
             passes.push_back({false, out_height});
         }
     };
-    const auto resizeWidth = [&] {
+    const auto resize_width = [&] {
         if (out_width != width) {
             passes.push_back({true, 0});
             passes.push_back({false, out_width});
@@ -352,11 +352,11 @@ PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int
     // The axis that shrinks goes first, so the second pass has less to read; and the width, which
     // pays for two transposes, goes where the picture is smaller.
     if (out_height <= height) {
-        resizeHeight();
-        resizeWidth();
+        resize_height();
+        resize_width();
     } else {
-        resizeWidth();
-        resizeHeight();
+        resize_width();
+        resize_height();
     }
 
     PixelBuffer out{out_width, out_height, bands, {}};
@@ -392,7 +392,7 @@ PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int
         current_height = next_height;
     }
     for (std::vector<std::uint8_t>& buffer : scratch) {
-        if (buffer.capacity() > kKeptScratchBytes) {
+        if (buffer.capacity() > kept_scratch_bytes) {
             buffer = {};
         }
     }

@@ -15,11 +15,11 @@ namespace {
 
 // Shrinking while decoding must leave the Lanczos step at least this many times the target size,
 // or the result would be the decoder's coarse filter's rather than a Lanczos resample's.
-constexpr int kLanczosHeadroom = 2;
+constexpr int lanczos_headroom = 2;
 
 DecodedPicture decode(std::string_view bytes, int side) {
     // Bounded here too, since the decoders take sizes in an int or a 32-bit long.
-    if (bytes.size() > kMostFileBytes) {
+    if (bytes.size() > most_file_bytes) {
         throw PictureError("larger than any picture the collection holds");
     }
     const std::optional<PictureFormat> format = recognisePicture(bytes);
@@ -28,14 +28,14 @@ DecodedPicture decode(std::string_view bytes, int side) {
     }
     switch (*format) {
         case PictureFormat::jpeg: {
-            PixelBuffer pixels = decodeJpeg(bytes, kLanczosHeadroom * side);
+            PixelBuffer pixels = decodeJpeg(bytes, lanczos_headroom * side);
             const Samples samples = pixels.bands == 1   ? Samples::grey
                                     : pixels.bands == 4 ? Samples::cmyk
                                                         : Samples::rgb;
             return ownedPicture(std::move(pixels), samples);
         }
         case PictureFormat::webp:
-            return decodeWebp(bytes, kLanczosHeadroom * side);
+            return decodeWebp(bytes, lanczos_headroom * side);
         default:
             return decodeWithQt(bytes, *format);
     }

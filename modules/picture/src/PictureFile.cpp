@@ -15,7 +15,7 @@ std::string readPictureFile(const std::filesystem::path& path) {
     if (size < 0) {
         throw PictureError("cannot read " + path.u8string());
     }
-    if (static_cast<std::uintmax_t>(size) > kMostFileBytes) {
+    if (static_cast<std::uintmax_t>(size) > most_file_bytes) {
         throw PictureError("larger than any picture the collection holds: " + path.u8string());
     }
     std::string content(static_cast<std::size_t>(size), '\0');

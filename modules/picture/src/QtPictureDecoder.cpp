@@ -81,7 +81,7 @@ DecodedPicture fourBands(QImage image) {
 
 DecodedPicture decodeWithQt(std::string_view bytes, PictureFormat format) {
     const QtFormat qt = qtFormat(format);
-    refusePastBounds(qt.declared(bytes), kMostWholePixels, qt.name);
+    refusePastBounds(qt.declared(bytes), most_whole_pixels, qt.name);
     QImage image = read(bytes, qt.name);
     if (image.format() == QImage::Format_Grayscale8) {
         return grey(std::move(image));

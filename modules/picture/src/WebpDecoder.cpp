@@ -14,18 +14,18 @@ namespace {
 class DecoderConfig {
 public:
     DecoderConfig() {
-        if (!WebPInitDecoderConfig(&config_)) {
+        if (!WebPInitDecoderConfig(&config)) {
             throw PictureError("WebP: the decoder does not match its header");
         }
     }
-    ~DecoderConfig() { WebPFreeDecBuffer(&config_.output); }
+    ~DecoderConfig() { WebPFreeDecBuffer(&config.output); }
     DecoderConfig(const DecoderConfig&) = delete;
     DecoderConfig& operator=(const DecoderConfig&) = delete;
 
-    WebPDecoderConfig* get() { return &config_; }
+    WebPDecoderConfig* get() { return &config; }
 
 private:
-    WebPDecoderConfig config_;
+    WebPDecoderConfig config;
 };
 
 std::string fault(const char* what, VP8StatusCode status) {
@@ -39,8 +39,8 @@ void refusePastBounds(const WebPBitstreamFeatures& features) {
         static_cast<std::uint64_t>(features.width) * static_cast<std::uint64_t>(features.height);
     const bool lossless = features.format == 2;
     const std::uint64_t held = pixels * (lossless ? 4 : features.has_alpha ? 1 : 0);
-    const std::uint64_t most = lossless ? kMostWholePixels : kMostScaledWebpPixels;
-    if (pixels > most || held > kMostWholeBytes) {
+    const std::uint64_t most = lossless ? most_whole_pixels : most_scaled_webp_pixels;
+    if (pixels > most || held > most_whole_bytes) {
         throw PictureError("WebP: " + std::to_string(features.width) + " x " +
                            std::to_string(features.height) + " pixels is past the bound");
     }

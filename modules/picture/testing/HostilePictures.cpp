@@ -194,7 +194,7 @@ std::vector<HostilePicture> hostilePictures() {
         {"JPEG 8193 x 8192", jpegDeclaring(8193, 8192, false)},
         {"progressive JPEG 2700 x 2700, 4:4:4", jpegDeclaring(2700, 2700, true)},
         {"JPEG of one byte past the byte bound",
-         paddedTo(makeJpeg(640, 480, green), kMostJpegBytes + 1)},
+         paddedTo(makeJpeg(640, 480, green), most_jpeg_bytes + 1)},
         {"SVG declaring 30000 x 30000", svg()},
         {"one-page PDF, 14400 pt", pdf()},
         {"TIFF", tiff()},

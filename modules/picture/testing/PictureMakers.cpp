@@ -69,8 +69,8 @@ void put16(std::string& out, int value) {
 // LZW data that never grows its code past nine bits: every code is a single colour, and a clear
 // code comes before the table could fill.
 std::string gifData(const std::vector<int>& indices) {
-    constexpr int kClear = 256;
-    constexpr int kEnd = 257;
+    constexpr int clear = 256;
+    constexpr int end = 257;
     std::string packed;
     std::uint32_t bits = 0;
     int count = 0;
@@ -83,14 +83,14 @@ std::string gifData(const std::vector<int>& indices) {
             count -= 8;
         }
     };
-    put(kClear);
+    put(clear);
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (i > 0 && i % 250 == 0) {
-            put(kClear);
+            put(clear);
         }
         put(indices[i]);
     }
-    put(kEnd);
+    put(end);
     if (count > 0) {
         packed += static_cast<char>(bits & 0xFF);
     }

@@ -12,14 +12,14 @@ namespace {
 // The promise, in double precision: three lobes, pixel centres aligned, the kernel stretched by
 // the factor on an axis that shrinks, edge pixels repeated, weights normalised to one.
 double lanczos3(double x) {
-    constexpr double kPi = 3.14159265358979323846;
+    constexpr double pi = 3.14159265358979323846;
     if (x == 0.0) {
         return 1.0;
     }
     if (std::abs(x) >= 3.0) {
         return 0.0;
     }
-    return 3.0 * std::sin(kPi * x) * std::sin(kPi * x / 3.0) / (kPi * kPi * x * x);
+    return 3.0 * std::sin(pi * x) * std::sin(pi * x / 3.0) / (pi * pi * x * x);
 }
 
 // One axis of a picture held as doubles, `count` lines `stride` apart, `length` values each.
@@ -57,18 +57,18 @@ std::vector<double> resampleAxis(const std::vector<double>& in, int in_size, int
 std::vector<double> reference(const std::vector<std::uint8_t>& pixels, int width, int height,
                               int bands, int out_width, int out_height) {
     std::vector<double> picture(pixels.begin(), pixels.end());
-    const auto toBytes = [](std::vector<double>& values) {
+    const auto to_bytes = [](std::vector<double>& values) {
         for (double& value : values) {
             value = std::clamp(std::round(value), 0.0, 255.0);
         }
     };
-    const auto heightPass = [&] {
+    const auto height_pass = [&] {
         const std::size_t row = static_cast<std::size_t>(width) * bands;
         picture = resampleAxis(picture, height, out_height, row, 1, row, false);
         height = out_height;
-        toBytes(picture);
+        to_bytes(picture);
     };
-    const auto widthPass = [&] {
+    const auto width_pass = [&] {
         const std::size_t others = static_cast<std::size_t>(height);
         std::vector<double> out(others * out_width * bands);
         for (int band = 0; band < bands; ++band) {
@@ -84,14 +84,14 @@ std::vector<double> reference(const std::vector<std::uint8_t>& pixels, int width
         }
         picture = out;
         width = out_width;
-        toBytes(picture);
+        to_bytes(picture);
     };
     if (out_height <= height) {
-        heightPass();
-        widthPass();
+        height_pass();
+        width_pass();
     } else {
-        widthPass();
-        heightPass();
+        width_pass();
+        height_pass();
     }
     return picture;
 }

@@ -90,7 +90,7 @@ TEST(PanelPicture, ProgressiveJpegPastTheScanBoundShowsWhatItsFirstScansHold) {
     progressive.progressive = true;
     progressive.quality = 98;
     const std::string jpeg = encodeJpegWith(noisyHalves(1600, 1200), progressive);
-    ASSERT_GT(jpeg.size(), kMostScanBytesRead);
+    ASSERT_GT(jpeg.size(), most_scan_bytes_read);
     const QImage image = rendered(jpeg);
     ASSERT_EQ(image.size(), QSize(300, 300));
     EXPECT_TRUE(near(image.pixelColor(60, 150), QColor(200, 30, 30), 24))

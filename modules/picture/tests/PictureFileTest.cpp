@@ -22,13 +22,13 @@ TEST(PictureFile, RefusesWhatIsNoFileOrLargerThanTheCrawlerStores) {
     fs::create_directory(dir.path() / "folder");
     // Sparse, so nothing is written to disk.
     std::ofstream(dir.path() / "large", std::ios::binary).put('x');
-    fs::resize_file(dir.path() / "large", kMostFileBytes + 1);
+    fs::resize_file(dir.path() / "large", most_file_bytes + 1);
     std::ofstream(dir.path() / "largest", std::ios::binary).put('x');
-    fs::resize_file(dir.path() / "largest", kMostFileBytes);
+    fs::resize_file(dir.path() / "largest", most_file_bytes);
     for (const char* name : {"missing", "folder", "large"}) {
         EXPECT_THROW(readPictureFile(dir.path() / name), PictureError) << name;
     }
-    EXPECT_EQ(readPictureFile(dir.path() / "largest").size(), kMostFileBytes);
+    EXPECT_EQ(readPictureFile(dir.path() / "largest").size(), most_file_bytes);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ class NameIndex {
 public:
     // Bounds on what a listing may bring in; names past them are left out, so a hostile data
     // directory can't make the index grow without end. No file system allows a longer name.
-    static constexpr std::size_t kMaxNames = 100'000;
-    static constexpr std::size_t kMaxNameBytes = 1'024;
+    static constexpr std::size_t max_names = 100'000;
+    static constexpr std::size_t max_name_bytes = 1'024;
 
     NameIndex() = default;
     explicit NameIndex(std::vector<std::string> names);
@@ -27,7 +27,7 @@ public:
     // At most `limit` names, by rank and then by name; none for empty typed text.
     std::vector<std::string> propose(std::string_view typed, std::size_t limit) const;
 
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return entries.size(); }
     // Heap bytes the index holds.
     std::size_t memoryBytes() const;
 
@@ -50,8 +50,8 @@ private:
     std::u32string_view units(const Entry& entry) const;
 
     // Every name's bytes one after the other, and its characters with letters folded to lower case.
-    std::string text_;
-    std::u32string units_;
+    std::string text;
+    std::u32string folded_units;
     // In code point order of the names.
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries;
 };
