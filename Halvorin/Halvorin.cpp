@@ -1,7 +1,6 @@
 #include "Halvorin.h"
 
 #include <exception>
-#include <fstream>
 
 #include <QGridLayout>
 #include <QIcon>
@@ -13,6 +12,7 @@
 #include <QTextEdit>
 
 #include "PicturePipeline.h"
+#include "entrystore/EntryFile.h"
 
 namespace {
 
@@ -25,19 +25,13 @@ const QString kUnreadableRecordNote =
     QStringLiteral("无法读取这个条目的描述, 请重新点击\"数据更新\"。");
 const QString kEmptyCollectionNote = QStringLiteral("本地还没有任何条目, 请先点击\"数据更新\"。");
 
-// Sized from the file rather than streamed: a picture can be megabytes, read on every query.
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::error_code not_a_file;
-    if (!std::filesystem::is_regular_file(path, not_a_file)) {
-        throw PictureError("not a file: " + path.u8string());
+// Read so that an update may replace the picture meanwhile.
+std::string readPicture(const std::filesystem::path& path) {
+    try {
+        return readEntryFile(path);
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw PictureError(error.what());
     }
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::string content(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    if (size < 0 || !in.seekg(0) || !in.read(content.data(), size)) {
-        throw PictureError("cannot read " + path.u8string());
-    }
-    return content;
 }
 
 // Shown in place of a picture that can't be decoded, so the old entry's picture never stands beside
@@ -168,7 +162,7 @@ void Halvorin::showNote(const QString& note) {
 }
 
 void Halvorin::showLabelImage(const std::filesystem::path& imagepath) {
-    const std::string jpeg = renderPanelJpeg(readWholeFile(imagepath), kPanelSide);
+    const std::string jpeg = renderPanelJpeg(readPicture(imagepath), kPanelSide);
     const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                           static_cast<int>(jpeg.size()), "JPEG");
     if (image.isNull()) {

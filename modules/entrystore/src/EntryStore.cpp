@@ -1,11 +1,11 @@
 #include "entrystore/EntryStore.h"
 
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "AtomicFile.h"
+#include "PlatformFiles.h"
 #include "Utf8.h"
+#include "entrystore/EntryFile.h"
 #include "entrystore/RecordCodec.h"
 
 namespace fs = std::filesystem;
@@ -19,13 +19,6 @@ const fs::path record_file = "info.pkl";
 // names a drive ("C:") or a stream ("a:b"). They are refused on every platform so that a collection
 // written on one stays readable on the other.
 constexpr std::string_view forbidden_characters("/\\:\0", 4);
-
-std::string readWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // The window shows only the last element of the record, the description lines.
 std::optional<std::vector<std::string>> lastListOfTexts(const RecordValue& value) {
@@ -54,7 +47,7 @@ bool EntryStore::isValidName(std::string_view name) {
         return false;
     }
     // Names become paths through u8path, which on Windows throws on malformed UTF-8.
-    return isValidUtf8(name);
+    return isValidUtf8(name) && platformAcceptsName(name);
 }
 
 bool EntryStore::hasEntry(const std::string& name) const {
@@ -75,7 +68,7 @@ std::optional<std::vector<std::string>> EntryStore::loadRecord(const std::string
             return std::nullopt;
         }
         const std::optional<RecordValue> value =
-            decodeRecord(readWholeFile(entryDir(name) / record_file));
+            decodeRecord(readEntryFile(entryDir(name) / record_file));
         return value ? lastListOfTexts(*value) : std::nullopt;
     } catch (...) {
         return std::nullopt;

@@ -18,6 +18,13 @@ namespace {
 
 const std::string picture = "\xFF\xD8\xFF\xE0 not really a jpeg";
 
+// Windows builds also refuse what Windows cannot hold; elsewhere those names are ordinary.
+#ifdef _WIN32
+constexpr bool windows_rules = true;
+#else
+constexpr bool windows_rules = false;
+#endif
+
 EntryRecord recordNamed(const std::string& name, const std::string& first_line = "繁殖: 叶插") {
     EntryRecord record{name, "http://example.org/" + name + ".jpg", {}};
     record.intro.push_back(first_line);
@@ -64,7 +71,9 @@ TEST(EntryStore, AcceptsOnlyNamesOfOneEntryInsideTheDataDirectory) {
         {"", false},    {".", false},      {"..", false},       {"a/b", false},
         {"a/", false},  {"a\\b", false},   {"\\", false},       {std::string("a\0b", 3), false},
         {":", false},   {"C:", false},     {"a:stream", false}, {cut_utf8, false},
-        {"玉露", true}, {"熊童子 ", true}, {"...a", true},      {"Echeveria-Lola", true},
+        {"玉露", true}, {"...a", true},    {"Echeveria-Lola", true},
+        {"熊童子 ", !windows_rules}, {"CON", !windows_rules}, {"com1.jpg", !windows_rules},
+        {"a.", !windows_rules},      {"a?b", !windows_rules}, {"a\tb", !windows_rules},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.name));

@@ -1,0 +1,130 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "PlatformFiles.h"
+#include "entrystore/EntryFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    int take() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    // Closing reports write errors some file systems only find then.
+    int release() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+std::error_code lastError() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+}  // namespace
+
+std::error_code writeDurably(const fs::path& path, std::string_view bytes) {
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (file.get() < 0) {
+        return lastError();
+    }
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return lastError();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (::fsync(file.get()) != 0 || file.release() != 0) {
+        return lastError();
+    }
+    return {};
+}
+
+std::error_code replaceFile(const fs::path& from, const fs::path& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        return lastError();
+    }
+    return {};
+}
+
+bool platformAcceptsName(std::string_view) {
+    return true;
+}
+
+EntryFileReader::EntryFileReader(fs::path path) : path_(std::move(path)) {
+    FileDescriptor file(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
+        throw fs::filesystem_error("cannot open", path_, lastError());
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw fs::filesystem_error("not a file", path_, std::make_error_code(std::errc::invalid_argument));
+    }
+    handle_ = file.take();
+}
+
+EntryFileReader::~EntryFileReader() {
+    ::close(static_cast<int>(handle_));
+}
+
+std::string EntryFileReader::readAll() {
+    const int fd = static_cast<int>(handle_);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        throw fs::filesystem_error("cannot read", path_, lastError());
+    }
+    // Sized from the file rather than grown: a picture can be megabytes, read on every query. The
+    // extra byte lets the read that finds the end go without growing the string.
+    std::string content(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == content.size()) {
+            content.resize(content.size() * 2);  // the file grew since fstat
+        }
+        const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw fs::filesystem_error("cannot read", path_, lastError());
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    content.resize(filled);
+    return content;
+}
+
+std::string readEntryFile(const fs::path& path) {
+    return EntryFileReader(path).readAll();
+}

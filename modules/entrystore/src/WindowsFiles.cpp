@@ -1,0 +1,153 @@
+#include <windows.h>
+
+#include <chrono>
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+#include "PlatformFiles.h"
+#include "WindowsNames.h"
+#include "entrystore/EntryFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
+        if (valid()) {
+            CloseHandle(handle_);
+        }
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    HANDLE take() {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return handle;
+    }
+    bool release() {
+        const bool closed = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+std::error_code lastError() {
+    return {static_cast<int>(GetLastError()), std::system_category()};
+}
+
+constexpr DWORD largest_chunk = 1u << 30;
+
+DWORD chunkOf(std::size_t size) {
+    return static_cast<DWORD>(std::min<std::size_t>(size, largest_chunk));
+}
+
+bool isDirectory(const fs::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Another program (a virus scanner, the search indexer) may hold the file for a moment without
+// allowing a replace; those refusals pass.
+bool mayPass(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+}  // namespace
+
+std::error_code writeDurably(const fs::path& path, std::string_view bytes) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        return lastError();
+    }
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        if (!WriteFile(file.get(), bytes.data(), chunkOf(bytes.size()), &written, nullptr)) {
+            return lastError();
+        }
+        bytes.remove_prefix(written);
+    }
+    if (!FlushFileBuffers(file.get()) || !file.release()) {
+        return lastError();
+    }
+    return {};
+}
+
+std::error_code replaceFile(const fs::path& from, const fs::path& to) {
+    constexpr auto pause = std::chrono::milliseconds(20);
+    constexpr int attempts = 100;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return {};
+        }
+        const std::error_code error = lastError();
+        if (attempt == attempts || !mayPass(static_cast<DWORD>(error.value())) || isDirectory(to)) {
+            return error;
+        }
+        std::this_thread::sleep_for(pause);
+    }
+}
+
+bool platformAcceptsName(std::string_view name) {
+    return isWindowsFileName(name);
+}
+
+EntryFileReader::EntryFileReader(fs::path path) : path_(std::move(path)) {
+    // FILE_SHARE_DELETE is what lets a save rename its new file over this one meanwhile.
+    FileHandle file(CreateFileW(path_.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        throw fs::filesystem_error("cannot open", path_, lastError());
+    }
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        throw fs::filesystem_error("not a file", path_, std::make_error_code(std::errc::invalid_argument));
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(file.take());
+}
+
+EntryFileReader::~EntryFileReader() {
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::string EntryFileReader::readAll() {
+    const HANDLE file = reinterpret_cast<HANDLE>(handle_);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) {
+        throw fs::filesystem_error("cannot read", path_, lastError());
+    }
+    // Sized from the file rather than grown: a picture can be megabytes, read on every query. The
+    // extra byte lets the read that finds the end go without growing the string.
+    std::string content(static_cast<std::size_t>(size.QuadPart) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == content.size()) {
+            content.resize(content.size() * 2);  // the file grew since it was measured
+        }
+        DWORD got = 0;
+        if (!ReadFile(file, content.data() + filled, chunkOf(content.size() - filled), &got, nullptr)) {
+            throw fs::filesystem_error("cannot read", path_, lastError());
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += got;
+    }
+    content.resize(filled);
+    return content;
+}
+
+std::string readEntryFile(const fs::path& path) {
+    return EntryFileReader(path).readAll();
+}
