@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Compression.h"
 #include "RawServer.h"
 #include "SiteFixture.h"
@@ -228,7 +229,7 @@ std::vector<HostileRow> hostileRows() {
          Outcome::step_fails},
         {"ContentLengthLies", "a body cut short of its declared length is no picture",
          [head_of_picture](HostileSite& site) {
-             site.answerPictureByHand([head_of_picture](int socket, const std::string&) {
+             site.answerPictureByHand([head_of_picture](RawServer::Socket socket, const std::string&) {
                  RawServer::sendAll(socket, head_of_picture + "Content-Length: 300000\r\n\r\n" +
                                                 std::string(1000, 'j'));
              });
@@ -254,7 +255,7 @@ std::vector<HostileRow> hostileRows() {
          Outcome::step_fails},
         {"ResetMidBody", "a connection reset after 64 KB of 200 KB is no picture",
          [head_of_picture](HostileSite& site) {
-             site.answerPictureByHand([head_of_picture](int socket, const std::string&) {
+             site.answerPictureByHand([head_of_picture](RawServer::Socket socket, const std::string&) {
                  RawServer::sendAll(socket, head_of_picture + "Content-Length: 200000\r\n\r\n" +
                                                 std::string(64 * 1024, 'j'));
                  RawServer::resetOnClose(socket);
@@ -343,7 +344,7 @@ protected:
     static void SetUpTestSuite() {
         for (const char* name :
              {"http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY"}) {
-            unsetenv(name);
+            unsetEnvironmentVariable(name);
         }
     }
 
