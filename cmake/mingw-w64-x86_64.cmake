@@ -1,6 +1,6 @@
 # Cross-compiles for Windows x86-64 with Debian's mingw-w64 (the "posix" thread model, which
 # std::thread and std::mutex need). Dependencies built by scripts/windows/deps.sh are found through
-# CMAKE_PREFIX_PATH / HALVORIN_WINDOWS_PREFIX; the build machine's own libraries never are.
+# HALVORIN_WINDOWS_PREFIX (a list of install prefixes); the build machine's own libraries never are.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -18,7 +18,13 @@ list(APPEND CMAKE_FIND_ROOT_PATH /usr/${halvorin_mingw})
 if(HALVORIN_WINDOWS_PREFIX)
     list(APPEND CMAKE_FIND_ROOT_PATH ${HALVORIN_WINDOWS_PREFIX})
     list(APPEND CMAKE_PREFIX_PATH ${HALVORIN_WINDOWS_PREFIX})
-    set(ENV{PKG_CONFIG_LIBDIR} "${HALVORIN_WINDOWS_PREFIX}/lib/pkgconfig:${HALVORIN_WINDOWS_PREFIX}/share/pkgconfig")
+    # pkg-config sees the Windows builds only, never the build machine's own .pc files.
+    set(pkg_config_dirs)
+    foreach(prefix ${HALVORIN_WINDOWS_PREFIX})
+        list(APPEND pkg_config_dirs "${prefix}/lib/pkgconfig" "${prefix}/share/pkgconfig")
+    endforeach()
+    string(REPLACE ";" ":" pkg_config_dirs "${pkg_config_dirs}")
+    set(ENV{PKG_CONFIG_LIBDIR} "${pkg_config_dirs}")
     set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 endif()
 set(PKG_CONFIG_EXECUTABLE pkg-config CACHE FILEPATH "")
