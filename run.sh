@@ -9,20 +9,20 @@ cd "$(dirname "$0")"
 
 demo_port=8737
 site_root="http://127.0.0.1:${demo_port}"
-use_demo=1
+use_demo=ON
 if [ "${1:-}" = "--site" ]; then
     [ -n "${2:-}" ] || { echo "usage: $0 [--site URL]" >&2; exit 2; }
     site_root="${2%/}"
-    use_demo=0
+    use_demo=OFF
     shift 2
 fi
 
 scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_TESTS=OFF \
-    -DHALVORIN_BUILD_BENCH=OFF -DSUCCULENT_SITE_ROOT="${site_root}"
-cmake --build build/release --target Halvorin Halvorin-demo-site
+# Both settings are passed every time, so that a build for another site does not stick.
+cmake --preset release -DHALVORIN_BUILD_DEMO_SITE="$use_demo" -DSUCCULENT_SITE_ROOT="$site_root"
+cmake --build build/release
 
-if [ "$use_demo" = 1 ]; then
+if [ "$use_demo" = ON ]; then
     build/release/demo-site/Halvorin-demo-site "$demo_port" resources/demo-site &
     demo_pid=$!
     trap 'kill "$demo_pid" 2>/dev/null; wait "$demo_pid" 2>/dev/null || true' EXIT

@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORIN_WERROR=ON -DHALVORIN_BUILD_TESTS=ON
+cmake --preset test
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"

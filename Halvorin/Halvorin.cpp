@@ -1,6 +1,8 @@
 #include "Halvorin.h"
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include <QGridLayout>
 #include <QIcon>
@@ -11,8 +13,9 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "PicturePipeline.h"
-#include "entrystore/EntryFile.h"
+#include "DescriptionText.h"
+#include "picture/PanelPicture.h"
+#include "picture/PictureFile.h"
 
 namespace {
 
@@ -24,14 +27,29 @@ const QString kProgressStatus = QStringLiteral("数据状态: 正在在更新数
 const QString kUnreadableRecordNote =
     QStringLiteral("无法读取这个条目的描述, 请重新点击\"数据更新\"。");
 const QString kEmptyCollectionNote = QStringLiteral("本地还没有任何条目, 请先点击\"数据更新\"。");
+// The status line has room for progress counts up to this on both sides of the slash.
+constexpr int kRoomyPageCount = 999;
 
-// Read so that an update may replace the picture meanwhile.
-std::string readPicture(const std::filesystem::path& path) {
+// Nothing when another writer holds the data directory or its lock file can't be made (its parent
+// is missing): either way no update could store anything.
+std::optional<DataDirLock> lockDataDir(const std::filesystem::path& data_dir) {
     try {
-        return readEntryFile(path);
-    } catch (const std::filesystem::filesystem_error& error) {
-        throw PictureError(error.what());
+        return DataDirLock::tryAcquire(data_dir);
+    } catch (const std::filesystem::filesystem_error&) {
+        return std::nullopt;
     }
+}
+
+// The status texts differ in length, and a line's height follows the fonts its characters come
+// from. Were the grid to follow them, a progress text would widen the window and push the buttons
+// above aside; so the status line takes the room of a long text once, up front, and never asks for
+// more. Its texts all mix the same scripts, so the one it starts with gives the height. A longer
+// text is cut short and moves nothing either.
+void holdStill(QLabel& status_line) {
+    status_line.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    status_line.setMinimumWidth(status_line.fontMetrics().horizontalAdvance(
+        kProgressStatus.arg(kRoomyPageCount).arg(kRoomyPageCount)));
+    status_line.setFixedHeight(status_line.sizeHint().height());
 }
 
 // Shown in place of a picture that can't be decoded, so the old entry's picture never stands beside
@@ -48,6 +66,8 @@ Halvorin::Halvorin(QWidget* parent) : Halvorin(CrawlerSettings{}, parent) {}
 
 Halvorin::Halvorin(CrawlerSettings settings, QWidget* parent)
     : QWidget(parent), random(std::random_device{}()), crawler_settings(std::move(settings)) {
+    // The same data directory for what queries read and what updates write.
+    store = EntryStore(crawler_settings.savedir);
     setWindowTitle(QStringLiteral("Brinmoor-微信公众号:Ostrevo"));
     setWindowIcon(QIcon(QString::fromUtf8(kIconPath)));
     buildWidgets();
@@ -72,6 +92,7 @@ void Halvorin::buildWidgets() {
     button_random = new QPushButton(QStringLiteral("随机读取"), this);
     button_update = new QPushButton(QStringLiteral("数据更新"), this);
     tip_label = new QLabel(kIdleStatus, this);
+    holdStill(*tip_label);
     label_result = new QLabel(QStringLiteral("查询结果:"), this);
     text_result = new QTextEdit(this);
     show_label = new QLabel(this);
@@ -149,12 +170,10 @@ void Halvorin::showEntry(const std::string& name) {
     }
 }
 
+// Plain text always: the lines come from the website, and setText would read a line that looks
+// like markup as HTML, loading what it names.
 void Halvorin::showIntroduction(const std::vector<std::string>& intro) {
-    QStringList lines;
-    for (const std::string& line : intro) {
-        lines << QString::fromStdString(line);
-    }
-    text_result->setText(lines.join(QStringLiteral("\n\n")));
+    text_result->setPlainText(descriptionText(intro));
 }
 
 void Halvorin::showNote(const QString& note) {
@@ -162,7 +181,7 @@ void Halvorin::showNote(const QString& note) {
 }
 
 void Halvorin::showLabelImage(const std::filesystem::path& imagepath) {
-    const std::string jpeg = renderPanelJpeg(readPicture(imagepath), kPanelSide);
+    const std::string jpeg = renderPanelJpeg(readPictureFile(imagepath), kPanelSide);
     const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                           static_cast<int>(jpeg.size()), "JPEG");
     if (image.isNull()) {
@@ -179,13 +198,24 @@ void Halvorin::startUpdate() {
     if (worker.joinable()) {
         worker.join();
     }
+    // Another process updating the same data directory counts as a running update too.
+    writer_lock = lockDataDir(store.dataDir());
+    if (!writer_lock) {
+        updating = false;
+        return;
+    }
     button_update->setEnabled(false);
     worker = std::thread([this] { update(); });
 }
 
 void Halvorin::update() {
     try {
-        crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings);
+        // The lock taken on the click; without one (update() called directly) the crawler takes it.
+        if (std::optional<DataDirLock> lock = std::exchange(writer_lock, std::nullopt)) {
+            crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings, std::move(*lock));
+        } else {
+            crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings);
+        }
         do {
             emit statusIssued(kProgressStatus.arg(crawler_handle->pagePointer() + 2)
                                   .arg(crawler_handle->pageUrls().size()));

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include "crawler/SucculentCrawler.h"
+#include "entrystore/DataDirLock.h"
 #include "entrystore/EntryStore.h"
 
 class QGridLayout;
@@ -75,6 +77,8 @@ private:
     CrawlerSettings crawler_settings;
     std::atomic<bool> updating{false};
     std::thread worker;
+    // Taken on the GUI thread when a click starts an update, then handed to its crawler.
+    std::optional<DataDirLock> writer_lock;
     // Owned by the worker for the whole of an update.
     std::unique_ptr<SucculentCrawler> crawler_handle;
 };

@@ -5,41 +5,38 @@
 #include <stdexcept>
 #include <vector>
 
-#include <vips/vips8>
+#include <algorithm>
+#include <cmath>
+#include <random>
 
-using vips::VImage;
+#include "PictureMakers.h"
 
 namespace {
 
 // Three bands of fine noise over gradients that run across the picture in different directions,
 // with a slow ripple so that no two rows are alike. Seeds are fixed so the bytes never change.
-VImage photoLike(int width, int height, double noise_sigma) {
-    const VImage xy = VImage::xyz(width, height);
-    const VImage x = xy[0];
-    const VImage y = xy[1];
+PixelBuffer photoLike(int width, int height, double noise_sigma) {
+    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    PixelBuffer picture{width, height, 3, {}};
+    picture.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+    std::mt19937 random(1);
+    std::normal_distribution<double> noise(0.0, noise_sigma);
     const double w = width;
     const double h = height;
-    const VImage ripple = ((x * (360.0 / (w / 7.0))).sin() + (y * (360.0 / (h / 5.0))).cos()) * 18;
-    const VImage red = x * (170.0 / w) + 40 + ripple;
-    const VImage green = y * (150.0 / h) + 60 - ripple;
-    const VImage blue = (x + y) * (110.0 / (w + h)) + 70 + ripple * 0.5;
-    std::vector<VImage> noise;
-    for (int seed = 1; seed <= 3; ++seed) {
-        noise.push_back(VImage::gaussnoise(
-            width, height,
-            VImage::option()->set("sigma", noise_sigma)->set("mean", 0.0)->set("seed", seed)));
+    std::uint8_t* out = picture.pixels.data();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double ripple = (std::sin(x * (360.0 / (w / 7.0)) * kDegree) +
+                                   std::cos(y * (360.0 / (h / 5.0)) * kDegree)) *
+                                  18;
+            const double bands[] = {x * (170.0 / w) + 40 + ripple, y * (150.0 / h) + 60 - ripple,
+                                    (x + y) * (110.0 / (w + h)) + 70 + ripple * 0.5};
+            for (const double band : bands) {
+                *out++ = static_cast<std::uint8_t>(std::clamp(band + noise(random), 0.0, 255.0));
+            }
+        }
     }
-    return (VImage::bandjoin({red, green, blue}) + VImage::bandjoin(noise))
-        .cast(VIPS_FORMAT_UCHAR)
-        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-}
-
-std::string take(VipsBlob* blob) {
-    std::size_t size = 0;
-    const void* data = vips_blob_get(blob, &size);
-    std::string bytes(static_cast<const char*>(data), size);
-    vips_area_unref(reinterpret_cast<VipsArea*>(blob));
-    return bytes;
+    return picture;
 }
 
 std::string readDetailFixture() {
@@ -73,12 +70,13 @@ Growth growthOf(const std::string& page, const std::string& open, const std::str
 }  // namespace
 
 std::string photoLikeJpeg(int width, int height, int quality, double noise_sigma) {
-    return take(photoLike(width, height, noise_sigma)
-                    .jpegsave_buffer(VImage::option()->set("Q", quality)->set("strip", true)));
+    JpegOptions options;
+    options.quality = quality;
+    return encodeJpegWith(photoLike(width, height, noise_sigma), options);
 }
 
 std::string photoLikePng(int width, int height, double noise_sigma) {
-    return take(photoLike(width, height, noise_sigma).pngsave_buffer());
+    return encodePng(photoLike(width, height, noise_sigma));
 }
 
 std::string largePhotoJpeg() {

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 
-#include "PicturePipeline.h"
-
 namespace {
 
 QtMessageHandler default_handler = nullptr;
@@ -24,7 +22,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     default_handler = qInstallMessageHandler(dropSizeHintWarnings);
     QApplication app(argc, argv);
-    startImageLibrary();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -9,8 +9,8 @@
 #include "BenchInputs.h"
 #include "BenchSite.h"
 #include "Halvorin.h"
-#include "LanczosResize.h"
-#include "PicturePipeline.h"
+#include "picture/LanczosResize.h"
+#include "picture/PanelPicture.h"
 
 namespace {
 

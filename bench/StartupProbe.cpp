@@ -28,7 +28,6 @@
 #include "BenchInputs.h"
 #include "BenchSite.h"
 #include "Halvorin.h"
-#include "PicturePipeline.h"
 
 extern char** environ;
 
@@ -164,7 +163,6 @@ double median(std::vector<T> values) {
 }
 
 int runParent() {
-    startImageLibrary();
     const BenchSite site;
     site.addEntry(kLargeEntry, largePhotoJpeg());
     std::vector<double> startup;

@@ -5,14 +5,12 @@
 
 #include "BenchInputs.h"
 #include "BenchSite.h"
-#include "PicturePipeline.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: " << argv[0] << " DIRECTORY\n";
         return 2;
     }
-    startImageLibrary();
     const std::filesystem::path directory = argv[1];
     std::filesystem::create_directories(directory);
     writeWholeFile(directory / "typical_jpeg.jpg", typicalJpeg());

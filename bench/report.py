@@ -15,17 +15,25 @@ import sys
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 # Benchmark run name: the peer file and case it is held against, and the greatest ratio allowed.
+# The detail page rows have none: a page is read in a fraction of a millisecond between requests
+# that pause half a second on average, so the ratio is shown for information only.
 PEER_TARGETS = {
     "BM_PictureFileToPanel/typical_jpeg/process_time/real_time": ("picture_peer", "typical_jpeg", 0.65),
     "BM_PictureFileToPanel/truecolour_png/process_time/real_time": ("picture_peer", "truecolour_png", 1.0),
     "BM_PictureFileToPanel/large_jpeg/process_time/real_time": ("picture_peer", "large_jpeg", 0.2),
-    "BM_ReadDetailPage/10240": ("parse_peer", "detail_10k", 0.5),
+    "BM_ReadDetailPage/10240": ("parse_peer", "detail_10k", None),
     "BM_ReadDetailPage/51200": ("parse_peer", "detail_50k", None),
 }
 # BM_CrawlListPage/N crawls N plants per iteration; its row is shown per plant, and the crawler's
 # own work is the CPU time of the thread it runs on.
 CRAWL_PREFIX = "BM_CrawlListPage/"
 CRAWL_TARGET_MS = 2.0
+# A query of the worst record the store can hold, up to the window painted.
+WORST_RECORD_PREFIX = "BM_QueryWorstRecord/"
+WORST_RECORD_TARGET_MS = 100.0
+# One query of any picture the crawler can store, hostile or not: shown or refused within these.
+PICTURE_CPU_TARGET_MS = 250
+PICTURE_PEAK_TARGET_MB = 150
 
 
 def load(path):
@@ -114,6 +122,9 @@ def main():
             name += " (per plant)"
             target = f"<= {CRAWL_TARGET_MS} ms CPU"
             met = "yes" if cpu <= CRAWL_TARGET_MS else "no"
+        elif name.startswith(WORST_RECORD_PREFIX):
+            target = f"<= {WORST_RECORD_TARGET_MS:g} ms"
+            met = "yes" if real <= WORST_RECORD_TARGET_MS else "no"
         rows.append((name, ms(real), ms(cpu), ms(peer_real), ms(peer_cpu), ratio, target, met))
 
     for case, label in (("large_jpeg_full_decode", "Pillow: large JPEG, full decode only"),
@@ -134,6 +145,20 @@ def main():
             rows.append((label, ms(value), "-", "-", "-", "-", f"<= {limit} {unit}",
                          "yes" if 0 <= value <= limit else "no"))
 
+    hostile_path = os.path.join(results, "hostile.jsonl")
+    if os.path.exists(hostile_path):
+        with open(hostile_path) as lines:
+            for line in lines:
+                picture = json.loads(line)
+                outcome = "shown" if picture["shown"] else "refused"
+                met = (0 <= picture["cpu_ms"] <= PICTURE_CPU_TARGET_MS
+                       and 0 <= picture["peak_mb"] <= PICTURE_PEAK_TARGET_MB)
+                rows.append((f"Picture: {picture['picture']} ({picture['file_kb']:.1f} kB), {outcome}, "
+                             f"peak {picture['peak_mb']:.0f} MB (+{picture['raise_mb']:.0f})",
+                             "-", ms(picture["cpu_ms"]), "-", "-", "-",
+                             f"<= {PICTURE_CPU_TARGET_MS} ms, {PICTURE_PEAK_TARGET_MB} MB",
+                             "yes" if met else "no"))
+
     widths = [max(len(str(row[i])) for row in [header] + rows) for i in range(len(header))]
     rule = "  ".join("-" * width for width in widths)
     print(rule)
@@ -149,7 +174,7 @@ def main():
     print(f"{context.get('num_cpus', '?')} CPUs, load average {load_average or '?'} at the start. "
           "Times per iteration: medians of 5 repetitions; * medians of "
           f"{len(turns)} short turns taken alternately with the peer, ratio the median of theirs. Start-up and memory: medians of {startup.get('runs', '?') if os.path.exists(startup_path) else '?'} "
-          f"starts. Peers: {versions or 'not run'}.")
+          f"starts. Pictures: the least CPU time of 3 runs, each in a fresh process, and the highest peak. Peers: {versions or 'not run'}.")
 
 
 if __name__ == "__main__":

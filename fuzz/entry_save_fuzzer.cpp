@@ -28,7 +28,7 @@ namespace {
 // Often enough that listing the data directory after every save stays cheap, seldom enough that
 // saving over an existing entry is exercised too.
 constexpr unsigned kCleanEvery = 64;
-// The longest file name Linux file systems take; a longer name fails in the file system instead.
+// The longest file name Linux file systems take; the store refuses longer names itself.
 constexpr std::size_t kNameMax = 255;
 
 const std::set<std::string> kEntryFiles = {"show.jpg", "info.pkl"};
@@ -135,9 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         result = store.saveEntry(record, picture);
     } catch (const fs::filesystem_error&) {
-        // Only a name the file system finds too long may fail, and only after it was accepted.
-        FUZZ_CHECK(accepted && name.size() > kNameMax);
+        // Every name the store accepts fits the file system.
+        FUZZ_CHECK(false);
     }
+    FUZZ_CHECK(!accepted || name.size() <= kNameMax);
 
     if (!accepted) {
         FUZZ_CHECK(result == EntryStore::SaveResult::skipped);

@@ -1,6 +1,7 @@
 // Writes seed inputs that only the program's own code can make well: record files made by the
-// writer from the fixture pages, and the same records and some names laid out the way the
-// FuzzedDataProvider-based targets read their input.
+// writer from the fixture pages, the same records and some names laid out the way the
+// FuzzedDataProvider-based targets read their input, and small pictures in every format a panel
+// shows.
 //
 // Usage: fuzz_seed_writer FIXTURE_PAGES_DIR CORPUS_ROOT
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureMakers.h"
 #include "crawler/CrawlError.h"
 #include "crawler/DetailPage.h"
 #include "crawler/GbkDecoder.h"
@@ -76,6 +78,29 @@ std::vector<EntryRecord> fixtureRecords(const fs::path& pages) {
     return records;
 }
 
+void writePictureSeeds(const fs::path& directory) {
+    const QColor green(30, 140, 60);
+    JpegOptions progressive;
+    progressive.progressive = true;
+    const std::pair<const char*, std::string> pictures[] = {
+        {"baseline.jpg", makeJpeg(24, 17, green)},
+        {"progressive.jpg", encodeJpegWith(flatPixels(24, 17, green), progressive)},
+        {"grey.jpg", makeGreyJpeg(9, 9, 90)},
+        {"cmyk.jpg", makeCmykJpeg(9, 9, {10, 200, 60, 30})},
+        {"rgb.png", makePng(24, 17, green)},
+        {"alpha.png", makePng(24, 17, green, 100)},
+        {"wide.png", makePng16(9, 9, green)},
+        {"picture.gif", makeGif(24, 17, green)},
+        {"picture.bmp", makeBmp(24, 17, green)},
+        {"lossy.webp", makeWebp(24, 17, green, false)},
+        {"lossless.webp", makeWebp(24, 17, green, true)},
+        {"alpha.webp", makeWebp(24, 17, green, false, 100)},
+    };
+    for (const auto& [name, bytes] : pictures) {
+        writeFile(directory / name, bytes);
+    }
+}
+
 std::string roundTripInput(const EntryRecord& record) {
     std::string input = providerString(record.name) + providerString(record.picture_url);
     for (const std::string& line : record.intro) {
@@ -111,6 +136,7 @@ int main(int argc, char** argv) {
             writeFile(corpus / "entry_save" / ("seed-" + std::to_string(i)),
                       providerString(names[i]) + picture);
         }
+        writePictureSeeds(corpus / "picture_decode");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "fuzz_seed_writer: %s\n", error.what());
         return 1;

@@ -8,8 +8,9 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target halvorin_bench halvorin_startup_probe halvorin_bench_inputs >/dev/null
+cmake --preset bench >/dev/null
+cmake --build "$build" --target halvorin_bench halvorin_startup_probe halvorin_hostile_probe \
+    halvorin_bench_inputs >/dev/null
 
 bench="$build/bench/halvorin_bench"
 inputs="$build/inputs"
@@ -24,6 +25,9 @@ echo "Running the benchmarks, 5 repetitions each..." >&2
 
 echo "Measuring start-up and memory..." >&2
 "$build/bench/halvorin_startup_probe" 2>/dev/null >"$results/startup.json"
+
+echo "Measuring hostile pictures and the costliest each bound lets through..." >&2
+"$build/bench/halvorin_hostile_probe" 2>/dev/null >"$results/hostile.jsonl"
 
 # The peers run on Debian's Pillow and lxml (python3-pil, python3-lxml), whichever python has them.
 peer_python=""

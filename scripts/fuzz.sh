@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-all_targets=(record_decode record_roundtrip gbk_decode detail_page list_page entry_save)
+all_targets=(record_decode record_roundtrip gbk_decode detail_page list_page entry_save picture_decode)
 usage="usage: $0 [seconds-per-target [target...]]; targets: ${all_targets[*]}"
 seconds="${1:-600}"
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
@@ -33,14 +33,8 @@ done
 # here, so they are named on this call alone.
 scripts/install-deps.sh clang libclang-rt-14-dev
 
-# -O1 without NDEBUG: fast enough to fuzz, with the product's own checks still in.
 build=build/fuzz
-cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-    -DHALVORIN_BUILD_FUZZERS=ON -DHALVORIN_BUILD_TESTS=OFF -DHALVORIN_BUILD_BENCH=OFF
+cmake --preset fuzz
 cmake --build "$build" --target fuzzers
 
 corpus="$root/$build/corpus"
@@ -62,6 +56,16 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     save_tmp=/dev/shm
 fi
 
+# The picture target is held to what its bounds promise: no allocation past the largest buffer a
+# picture within them needs, and a process that, with the sanitizer's own overhead and a smaller
+# quarantine of freed memory, stays far below the general limit.
+limits_for() {
+    case "$1" in
+        picture_decode) echo "-rss_limit_mb=768 -malloc_limit_mb=96" ;;
+        *) echo "-rss_limit_mb=2048" ;;
+    esac
+}
+
 dictionary_for() {
     case "$1" in
         detail_page | list_page) echo "$root/fuzz/html.dict" ;;
@@ -80,7 +84,7 @@ for target in "${targets[@]}"; do
     started="$run_dir/started"
     touch "$started"
     options=(
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+        -max_total_time="$seconds" -timeout=10 $(limits_for "$target") -print_final_stats=1
         -jobs=1 -workers=1 -artifact_prefix="$findings/$target/"
     )
     dictionary=$(dictionary_for "$target")
@@ -88,7 +92,8 @@ for target in "${targets[@]}"; do
         options+=(-dict="$dictionary")
     fi
     # With -jobs, libFuzzer writes the run's output to fuzz-0.log in the working directory.
-    (cd "$run_dir" && TMPDIR="$save_tmp" "$root/$build/fuzz/fuzz_$target" "${options[@]}" \
+    (cd "$run_dir" && TMPDIR="$save_tmp" ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=64}" \
+        "$root/$build/fuzz/fuzz_$target" "${options[@]}" \
         "$corpus/$target" >"$run_dir/driver.log" 2>&1) || true
     log="$run_dir/fuzz-0.log"
     [ -f "$log" ] || log="$run_dir/driver.log"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, tests and benchmarks with, and any further ones
-# named as arguments (what only one script needs); does nothing when they are all present.
+# Installs the Debian packages the project builds, tests and benchmarks with, the fonts the window
+# needs, and any further ones named as arguments (what only one script needs); does nothing when
+# they are all present.
 #
 #   scripts/install-deps.sh [package...]
 set -euo pipefail
@@ -10,10 +11,14 @@ packages=(
     qtbase5-dev
     libxml2-dev
     libcurl4-openssl-dev ca-certificates
-    libvips-dev libjpeg62-turbo-dev
+    libjpeg62-turbo-dev libwebp-dev
     libgtest-dev libgmock-dev
     libbenchmark-dev
     libcpp-httplib-dev zlib1g-dev
+    # Glyphs for the window's Chinese text (all of GBK, the site's character set) and for the
+    # rating symbols ⭐ ☀ 💧: 2.9 MB to download, where fonts-noto-cjk and fonts-noto-color-emoji
+    # are 66 MB.
+    fonts-wqy-microhei fonts-symbola
     "$@"
 )
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package in build/package, installs it with apt-get as a user would, starts the
+# Builds the Debian package in build/package, checks it as the distribution does (lintian on the
+# .deb, desktop-file-validate on its desktop entry, appstreamcli on its AppStream metainfo: any
+# finding fails), installs it with apt-get as a user would, starts the
 # installed launcher the way the desktop entry does (fresh home folder, real X server with a window
 # manager), waits for the window, closes it through the window manager and checks that the program
 # ended with status 0 and set up its folder. Removes the package, and whatever it brought in, at
@@ -36,13 +38,12 @@ if installed halvorin; then
     exit 1
 fi
 
-# dpkg-shlibdeps (dpkg-dev) works out the package's dependencies; the rest runs the desktop check.
-scripts/install-deps.sh dpkg-dev xvfb openbox wmctrl xdotool desktop-file-utils
+# dpkg-shlibdeps (dpkg-dev) works out the package's dependencies, then come the distribution's
+# checkers; the rest runs the desktop check.
+scripts/install-deps.sh dpkg-dev lintian desktop-file-utils appstream xvfb openbox wmctrl xdotool
 
 build=build/package
-nice cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_TESTS=OFF \
-    -DHALVORIN_BUILD_BENCH=OFF -DHALVORIN_BUILD_TOOLS=OFF -DSUCCULENT_SITE_ROOT="$site_root" \
-    >/dev/null
+nice cmake --preset package -DSUCCULENT_SITE_ROOT="$site_root" >/dev/null
 nice cmake --build "$build"
 rm -f "$build"/halvorin_*.deb
 (cd "$build" && nice cpack -G DEB)
@@ -58,12 +59,28 @@ dpkg-deb --field "$deb" Package Version Architecture Section Priority Maintainer
 expected_files="./usr/bin/halvorin
 ./usr/libexec/halvorin/Halvorin
 ./usr/share/applications/halvorin.desktop
+./usr/share/doc/halvorin/changelog.gz
+./usr/share/doc/halvorin/copyright
 ./usr/share/halvorin/icon.png
-./usr/share/icons/hicolor/256x256/apps/halvorin.png"
+./usr/share/icons/hicolor/256x256/apps/halvorin.png
+./usr/share/man/man1/halvorin.1.gz
+./usr/share/metainfo/org.example.halvorin.metainfo.xml"
 files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 if [ "$files" != "$expected_files" ]; then
     echo "unexpected files in the package:" >&2
     diff <(echo "$expected_files") <(echo "$files") >&2 || true
+    exit 1
+fi
+
+# Errors and warnings fail; infos are shown. A tag the package keeps for a good reason would be
+# overridden in the package itself, with that reason written beside it.
+echo "== lintian"
+lintian_status=0
+lintian_output=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || lintian_status=$?
+# Run as root, lintian says it would rather not be: no finding about the package.
+grep -v '^running with root privileges' <<<"$lintian_output" || true
+if [ "$lintian_status" -ne 0 ]; then
+    echo "lintian found errors or warnings (status $lintian_status)" >&2
     exit 1
 fi
 
@@ -108,8 +125,19 @@ mapfile -t brought_in < <(comm -13 "$work/before" "$work/after" |
     grep -vx halvorin | grep -Fxf <(apt-mark showauto) || true)
 echo "installed, with ${#brought_in[@]} more packages${brought_in[*]:+: ${brought_in[*]}}"
 
+# Both validators pass some findings (hints, infos) with status 0: any output at all fails here.
+validated() {
+    local output
+    output=$("$@" 2>&1) || { echo "$output" >&2; return 1; }
+    [ -z "$output" ] || { echo "$output" >&2; return 1; }
+}
 desktop_file=/usr/share/applications/halvorin.desktop
-desktop-file-validate "$desktop_file"
+echo "== desktop-file-validate $desktop_file"
+validated desktop-file-validate "$desktop_file"
+mapfile -t metainfo < <(dpkg -L halvorin | grep '^/usr/share/metainfo/.*\.xml$')
+echo "== appstreamcli validate ${metainfo[*]}"
+# Without network: the screenshot's address is checked for form only.
+appstreamcli validate --no-net --strict --explain "${metainfo[@]}"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop_file")
 if ! command -v "$exec_line" >/dev/null; then
     echo "the desktop entry's Exec=$exec_line is not on PATH" >&2

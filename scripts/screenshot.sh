@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's picture of the window, docs/screenshot.png: builds the screenshot tool in
 # build/screenshot, starts the bundled demo site on a free port, and runs the real window under Xvfb
-# (a real X server, with fonts for the Chinese text and the rating emoji) in a fresh temporary
-# folder: update from the demo site, query one plant, save the window.
+# (a real X server) in a fresh temporary folder: update from the demo site, query one plant, save
+# the window. It shows the window with the fonts that ./run.sh installs, and no others.
 #
 # Usage: scripts/screenshot.sh [PLANT_NAME]   (熊童子 when not given)
 set -euo pipefail
@@ -12,14 +12,10 @@ root=$(pwd)
 plant="${1:-熊童子}"
 output="$root/docs/screenshot.png"
 
-# Only the screenshot needs these: an X server, a font with the window's Chinese characters
-# (fonts-wqy-zenhei is a fraction of the size of fonts-noto-cjk) and one with the emoji that the
-# ratings are written in.
-scripts/install-deps.sh xvfb fonts-wqy-zenhei fonts-noto-color-emoji
+scripts/install-deps.sh xvfb
 
 build=build/screenshot
-nice cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_TESTS=OFF \
-    -DHALVORIN_BUILD_BENCH=OFF -DHALVORIN_BUILD_TOOLS=ON >/dev/null
+nice cmake --preset screenshot >/dev/null
 nice cmake --build "$build" --target halvorin-screenshot Halvorin-demo-site
 
 work=$(mktemp -d)

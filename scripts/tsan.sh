@@ -10,8 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORIN_SANITIZER=thread \
-    -DHALVORIN_BUILD_TESTS=ON
+cmake --preset tsan
 cmake --build build/tsan --target window_tests crawler_tests crawler_fetch_tests
 
 export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1 ${TSAN_OPTIONS:-}"

@@ -131,7 +131,8 @@ protected:
         for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
             const fs::path relative = fs::relative(entry.path(), root.path());
             const bool inside = relative.generic_string().rfind("resources/succulents/", 0) == 0;
-            EXPECT_TRUE(inside || relative == "resources" || relative == "resources/succulents")
+            EXPECT_TRUE(inside || relative == "resources" || relative == "resources/succulents" ||
+                        relative == "resources/succulents.lock")
                 << relative << " is outside the data directory";
         }
         if (!fs::exists(data_dir)) {

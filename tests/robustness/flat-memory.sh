@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 
 build_dir="${1:-build/flat-memory}"
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORIN_BUILD_TESTS=ON
+    cmake --preset test -B "$build_dir"
 fi
 if grep -Eq '^HALVORIN_SANITIZER:[A-Z]+=.+' "$build_dir/CMakeCache.txt"; then
     echo "flat-memory.sh: $build_dir is a sanitizer build; its memory figures mean nothing" >&2

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-#include <QThread>
 
 #include "WindowFixture.h"
 
@@ -47,17 +45,13 @@ TEST_F(EndToEndTest, UpdateFromTheDemoSiteThenQueryAPlant) {
     Halvorin window(settings);
     window.show();
 
+    WindowSignals seen(window);
     auto* button = widget<QPushButton>(window, "button_update");
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_FALSE(button->isEnabled());
-    QElapsedTimer timer;
-    timer.start();
     // Three pages of eight plants, each followed by a pause of up to a second.
-    while (!button->isEnabled() && timer.elapsed() < 120'000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(10);
-    }
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(seen.waitForEnd(120'000));
+    EXPECT_TRUE(button->isEnabled());
     ASSERT_EQ(widget<QLabel>(window, "tip_label")->text(), kIdle);
     EXPECT_EQ(EntryStore(dataDir()).listNames().size(), 24u);
 

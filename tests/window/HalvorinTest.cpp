@@ -6,7 +6,8 @@
 #include <QProcess>
 #include <QTest>
 
-#include "Pictures.h"
+#include "HostilePictures.h"
+#include "PictureMakers.h"
 #include "WindowFixture.h"
 
 namespace fs = std::filesystem;
@@ -153,11 +154,14 @@ TEST_F(HalvorinTest, RandomReadShowsTheOnlyEntry) {
 TEST_F(HalvorinTest, UndecodablePictureShowsPlaceholderAndStillTheDescription) {
     placeEntry("before", makeJpeg(80, 80, Qt::red), elevenLines("b"));
     placeEntry("broken", "this is not a picture", elevenLines("broken"));
+    placeEntry("huge", pngDeclaring(30000, 30000), elevenLines("huge"));
+    placeEntry("svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>",
+               elevenLines("svg"));
     placeEntry("folder", "", elevenLines("folder"));
     fs::remove(dataDir() / "folder" / "show.jpg");
     fs::create_directory(dataDir() / "folder" / "show.jpg");
     Halvorin window;
-    for (const char* name : {"broken", "folder"}) {
+    for (const char* name : {"broken", "huge", "svg", "folder"}) {
         query(window, "before");
         query(window, name);
         EXPECT_FALSE(near(panelCentre(window), Qt::red)) << name;

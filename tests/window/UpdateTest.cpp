@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <functional>
+#include <chrono>
+#include <future>
+#include <mutex>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
-#include <QThread>
 
 #include "SiteFixture.h"
 #include "WindowFixture.h"
@@ -21,18 +20,7 @@ QString progress(int page, int pages) {
     return QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2").arg(page).arg(pages);
 }
 
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 20'000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
+constexpr int kUpdateTimeoutMs = 20'000;
 
 std::vector<SitePlant> plants(const std::string& prefix, int count) {
     std::vector<SitePlant> list;
@@ -52,17 +40,13 @@ protected:
 
     // Clicks the update button and returns the status texts the window showed until it ended.
     QStringList runUpdate(Halvorin& window) {
-        QStringList texts;
-        QObject receiver;
-        QObject::connect(
-            &window, &Halvorin::statusIssued, &receiver,
-            [&texts](const QString& text) { texts << text; }, Qt::QueuedConnection);
+        WindowSignals seen(window);
         auto* button = widget<QPushButton>(window, "button_update");
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_FALSE(button->isEnabled());
-        EXPECT_TRUE(waitUntil([button] { return button->isEnabled(); }));
-        QCoreApplication::processEvents();
-        return texts;
+        EXPECT_TRUE(seen.waitForEnd(kUpdateTimeoutMs));
+        EXPECT_TRUE(button->isEnabled());
+        return seen.statusTexts();
     }
 
     QString status(const Halvorin& window) { return widget<QLabel>(window, "tip_label")->text(); }
@@ -99,18 +83,25 @@ TEST_F(UpdateTest, FailureKeepsTheLastProgressAndALaterClickStartsAgain) {
 
 TEST_F(UpdateTest, WhileRunningTheButtonIsDisabledAndQueriesWork) {
     site.servePages({plants("a", 2)});
-    std::atomic<bool> paused{false}, release{false};
+    // The worker holds in its first pause, after the first entry is saved, until released.
+    std::promise<void> paused;
+    std::once_flag first_pause;
+    std::promise<void> release_first;
+    std::shared_future<void> released = release_first.get_future().share();
     CrawlerSettings settings = crawlerSettings();
-    settings.pause = [&](std::chrono::duration<double>) {
-        paused = true;
-        while (!release) {
-            QThread::msleep(2);
-        }
+    settings.pause = [&paused, &first_pause, released](std::chrono::duration<double>) {
+        std::call_once(first_pause, [&paused] { paused.set_value(); });
+        released.wait();
     };
     Halvorin window(settings);
+    // Held after the window, so that when an assertion ends the test early the promise is broken,
+    // which releases the worker, before the window waits for it.
+    std::promise<void> release = std::move(release_first);
+    WindowSignals seen(window);
     auto* button = widget<QPushButton>(window, "button_update");
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return paused.load(); }));
+    ASSERT_EQ(paused.get_future().wait_for(std::chrono::milliseconds(kUpdateTimeoutMs)),
+              std::future_status::ready);
 
     const std::size_t requests = site.server.requests().size();
     QTest::mouseClick(button, Qt::LeftButton);
@@ -121,9 +112,10 @@ TEST_F(UpdateTest, WhileRunningTheButtonIsDisabledAndQueriesWork) {
     QTest::mouseClick(widget<QPushButton>(window, "button_find"), Qt::LeftButton);
     EXPECT_TRUE(description(window).startsWith(QStringLiteral("繁殖: about a1")));
 
-    release = true;
-    EXPECT_TRUE(waitUntil([button] { return button->isEnabled(); }));
-    EXPECT_TRUE(waitUntil([&] { return status(window) == kIdle; }));
+    release.set_value();
+    ASSERT_TRUE(seen.waitForEnd(kUpdateTimeoutMs));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(status(window), kIdle);
 }
 
 TEST_F(UpdateTest, ClosingTheWindowKeepsTheProgramUntilEveryEntryIsWritten) {

@@ -40,3 +40,22 @@ qint64 WindowFixture::panelKey(const Halvorin& window) {
 QString WindowFixture::description(const Halvorin& window) {
     return widget<QTextEdit>(window, "text_result")->toPlainText();
 }
+
+WindowSignals::WindowSignals(const Halvorin& window) {
+    connect(&window, &Halvorin::statusIssued, this, &WindowSignals::statusIssued,
+            Qt::QueuedConnection);
+    connect(&window, &Halvorin::updateEnded, this, &WindowSignals::updateEnded,
+            Qt::QueuedConnection);
+}
+
+bool WindowSignals::waitForEnd(int milliseconds) {
+    return !ended.isEmpty() || ended.wait(milliseconds);
+}
+
+QStringList WindowSignals::statusTexts() const {
+    QStringList texts;
+    for (const QList<QVariant>& arguments : statuses) {
+        texts << arguments.at(0).toString();
+    }
+    return texts;
+}

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextEdit>
 
 #include "Halvorin.h"
@@ -37,4 +38,26 @@ public:
 
 private:
     CurrentDirectory cwd;
+};
+
+// The window's signals, recorded on the GUI thread. The window emits them on its worker thread, and a
+// QSignalSpy on the window would record them there, unguarded. Relayed queued, they arrive in the
+// order they were sent and after the window's own queued slots for each: once `ended` holds a call,
+// every status text before it is in `statuses` and the window has shown it and enabled its button.
+class WindowSignals : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WindowSignals(const Halvorin& window);
+
+    // Waits until the update ends, or returns false after the given time.
+    bool waitForEnd(int milliseconds);
+    QStringList statusTexts() const;
+
+    QSignalSpy statuses{this, &WindowSignals::statusIssued};
+    QSignalSpy ended{this, &WindowSignals::updateEnded};
+
+signals:
+    void statusIssued(const QString& text);
+    void updateEnded();
 };

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QFont>
 
-#include "PicturePipeline.h"
-
 // Window tests need one application object for the whole run, on a platform without a display.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,7 +13,6 @@ int main(int argc, char** argv) {
     font.setFamilies({QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Noto Sans CJK SC")});
     QApplication::setFont(font);
 #endif
-    startImageLibrary();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

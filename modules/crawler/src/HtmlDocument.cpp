@@ -11,7 +11,6 @@
 #include <string>
 
 #include "PageText.h"
-#include "XmlMemoryCache.h"
 #include "crawler/CrawlError.h"
 
 namespace {
@@ -41,8 +40,6 @@ constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE
 // libxml2 wants its globals set up once before it is used from several threads.
 void prepareLibrary() {
     static const bool initialised = [] {
-        // Also what links the allocation cache in, so that it is installed at load time.
-        (void)xmlMemoryCacheInstalled();
         xmlInitParser();
         return true;
     }();

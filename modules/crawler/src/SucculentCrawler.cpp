@@ -1,6 +1,8 @@
 #include "crawler/SucculentCrawler.h"
 
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "crawler/CrawlError.h"
 #include "crawler/DetailPage.h"
@@ -13,6 +15,14 @@ namespace {
 // its URLs alone would exhaust memory.
 constexpr long long kMaxPageCount = 100'000;
 
+DataDirLock lockDataDir(const std::filesystem::path& data_dir) {
+    std::optional<DataDirLock> lock = DataDirLock::tryAcquire(data_dir);
+    if (!lock) {
+        throw CrawlError("another update is writing into " + data_dir.u8string());
+    }
+    return std::move(*lock);
+}
+
 }  // namespace
 
 std::string CrawlerSettings::defaultSiteRoot() {
@@ -24,8 +34,12 @@ void CrawlerSettings::sleepFor(std::chrono::duration<double> duration) {
 }
 
 SucculentCrawler::SucculentCrawler(CrawlerSettings crawler_settings)
+    : SucculentCrawler(crawler_settings, lockDataDir(crawler_settings.savedir)) {}
+
+SucculentCrawler::SucculentCrawler(CrawlerSettings crawler_settings, DataDirLock lock)
     : referer_list(refererTable()),
       ua_list(userAgentTable()),
+      writer_lock(std::move(lock)),
       settings(std::move(crawler_settings)),
       fetcher(settings.fetch_limits),
       random(settings.seed ? *settings.seed : std::random_device{}()),

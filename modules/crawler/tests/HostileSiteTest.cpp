@@ -325,9 +325,12 @@ std::vector<HostileRow> hostileRows() {
          Outcome::completes,
          {},
          wentOnToA3},
-        {"Title300Bytes", "longer than NAME_MAX: the save fails, no directory is made",
+        {"Title300Bytes",
+         "longer than a file system takes: skipped, and the walk goes on",
          [](HostileSite& site) { site.retitle(std::string(300, 'n')); },
-         Outcome::step_fails_on_disk},
+         Outcome::completes,
+         {},
+         wentOnToA3},
         // libxml2 ends an attribute value at a character reference to NUL, so the name is what
         // stands before it and never holds a NUL.
         {"TitleNulEscape",
@@ -401,7 +404,8 @@ TEST_P(HostileSiteTest, EndsCleanlyAndKeepsWhatWasStored) {
     serveBaseline();
     ASSERT_EQ(crawl().outcome, Outcome::completes);
     const std::map<std::string, std::string> stored = treeOf(root.path());
-    ASSERT_EQ(stored.size(), 2u + 3u * 3u) << "resources, the data directory, three entries";
+    ASSERT_EQ(stored.size(), 3u + 3u * 3u)
+        << "resources, the data directory, its lock file, three entries";
 
     row.arrange(*this);
     const std::map<std::string, std::string> outside = treeOf(elsewhere.path());

@@ -5,6 +5,7 @@
 #include "SiteFixture.h"
 #include "crawler/CrawlError.h"
 #include "crawler/RequestHeaders.h"
+#include "entrystore/DataDirLock.h"
 #include "entrystore/EntryStore.h"
 #include "entrystore/RecordCodec.h"
 
@@ -141,13 +142,21 @@ TEST_F(SucculentCrawlerTest, FailureMidPageKeepsTheItemsStoredBeforeIt) {
 }
 
 TEST_F(SucculentCrawlerTest, TitlesBecomeEntryNamesAndUnacceptableOnesAreSkipped) {
-    const std::vector<SitePlant> listed = {
-        {"slash", "Aloe/vera\\white"}, {"dot", "."}, {"dots", ".."}, {"plain", "Echeveria"}};
+    // 86 characters of three bytes: longer than a file system takes in one name.
+    std::string overlong;
+    for (int k = 0; k < 86; ++k) {
+        overlong += "玉";
+    }
+    const std::vector<SitePlant> listed = {{"slash", "Aloe/vera\\white"},
+                                           {"dot", "."},
+                                           {"dots", ".."},
+                                           {"long", overlong},
+                                           {"plain", "Echeveria"}};
     servePages({listed});
     SucculentCrawler crawler(settings());
     EXPECT_EQ(crawlAll(crawler), 1);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"Aloe-vera-white", "Echeveria"}));
-    EXPECT_EQ(pauses.size(), 4u) << "a skipped item still pauses";
+    EXPECT_EQ(pauses.size(), 5u) << "a skipped item still pauses";
     const std::vector<std::string> paths = requestedPaths();
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/pictures/dot.jpg"), 1)
         << "the picture is fetched before the name is refused";
@@ -155,7 +164,26 @@ TEST_F(SucculentCrawlerTest, TitlesBecomeEntryNamesAndUnacceptableOnesAreSkipped
     for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
         written.push_back(fs::relative(entry.path(), root.path()));
     }
-    EXPECT_EQ(written.size(), 8u) << "resources, the data directory, two entries of two files";
+    EXPECT_EQ(written.size(), 9u)
+        << "resources, the data directory, its lock file, two entries of two files";
+}
+
+TEST_F(SucculentCrawlerTest, HoldsTheDataDirectoryForItsWholeLifeAndNeverShares) {
+    servePages({plants("a", 1)});
+    {
+        const std::optional<DataDirLock> other_writer = DataDirLock::tryAcquire(data_dir);
+        ASSERT_TRUE(other_writer.has_value());
+        EXPECT_THROW(SucculentCrawler crawler(settings()), CrawlError);
+        EXPECT_TRUE(server.requests().empty()) << "refused before the first request";
+    }
+    {
+        SucculentCrawler crawler(settings());
+        EXPECT_FALSE(DataDirLock::tryAcquire(data_dir).has_value());
+        crawlAll(crawler);
+        EXPECT_FALSE(DataDirLock::tryAcquire(data_dir).has_value()) << "held past the last page";
+    }
+    EXPECT_TRUE(DataDirLock::tryAcquire(data_dir).has_value());
+    EXPECT_EQ(storedNames(), std::vector<std::string>{"Plant a1"});
 }
 
 TEST_F(SucculentCrawlerTest, FailedPictureRequestLeavesTheStoredEntryUntouched) {

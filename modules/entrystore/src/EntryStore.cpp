@@ -1,11 +1,12 @@
 #include "entrystore/EntryStore.h"
 
+#include <system_error>
 #include <utility>
 
 #include "AtomicFile.h"
 #include "PlatformFiles.h"
+#include "RegularFile.h"
 #include "Utf8.h"
-#include "entrystore/EntryFile.h"
 #include "entrystore/RecordCodec.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +20,20 @@ const fs::path record_file = "info.pkl";
 // names a drive ("C:") or a stream ("a:b"). They are refused on every platform so that a collection
 // written on one stays readable on the other.
 constexpr std::string_view forbidden_characters("/\\:\0", 4);
+
+// Linux file systems take names of up to 255 bytes, Windows ones of up to 255 UTF-16 units. A name
+// never has fewer UTF-8 bytes than UTF-16 units, so the byte limit keeps it within both.
+constexpr std::size_t max_name_bytes = 255;
+
+// Records are a few kilobytes; a file far larger is not one the crawler wrote from a real page.
+constexpr std::size_t max_record_bytes = 1024 * 1024;
+
+// Only a directory itself: a symlink in its place would take reads and writes out of the data
+// directory.
+bool isRealDirectory(const fs::path& path) {
+    std::error_code ignored;
+    return fs::is_directory(fs::symlink_status(path, ignored));
+}
 
 // The window shows only the last element of the record, the description lines.
 std::optional<std::vector<std::string>> lastListOfTexts(const RecordValue& value) {
@@ -40,7 +55,7 @@ std::optional<std::vector<std::string>> lastListOfTexts(const RecordValue& value
 EntryStore::EntryStore(fs::path data_dir) : data_dir_(std::move(data_dir)) {}
 
 bool EntryStore::isValidName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") {
+    if (name.empty() || name.size() > max_name_bytes || name == "." || name == "..") {
         return false;
     }
     if (name.find_first_of(forbidden_characters) != std::string_view::npos) {
@@ -51,8 +66,7 @@ bool EntryStore::isValidName(std::string_view name) {
 }
 
 bool EntryStore::hasEntry(const std::string& name) const {
-    std::error_code ignored;
-    return isValidName(name) && fs::is_directory(entryDir(name), ignored);
+    return isValidName(name) && isRealDirectory(entryDir(name));
 }
 
 fs::path EntryStore::picturePath(const std::string& name) const {
@@ -64,11 +78,12 @@ fs::path EntryStore::picturePath(const std::string& name) const {
 
 std::optional<std::vector<std::string>> EntryStore::loadRecord(const std::string& name) const {
     try {
-        if (!isValidName(name)) {
+        if (!isValidName(name) || !isRealDirectory(entryDir(name))) {
             return std::nullopt;
         }
-        const std::optional<RecordValue> value =
-            decodeRecord(readEntryFile(entryDir(name) / record_file));
+        const std::optional<std::string> bytes =
+            readRegularFile(entryDir(name) / record_file, max_record_bytes);
+        const std::optional<RecordValue> value = bytes ? decodeRecord(*bytes) : std::nullopt;
         return value ? lastListOfTexts(*value) : std::nullopt;
     } catch (...) {
         return std::nullopt;
@@ -94,8 +109,12 @@ EntryStore::SaveResult EntryStore::saveEntry(const EntryRecord& record,
         fs::create_directory(data_dir_);
     }
     const fs::path dir = entryDir(record.name);
-    if (!fs::exists(fs::symlink_status(dir))) {
+    const fs::file_status status = fs::symlink_status(dir);
+    if (!fs::exists(status)) {
         fs::create_directory(dir);
+    } else if (!fs::is_directory(status)) {
+        throw fs::filesystem_error("not an entry directory", dir,
+                                   std::make_error_code(std::errc::not_a_directory));
     }
     removeStaleTemporaries(dir);
     replaceFileAtomically(dir / picture_file, picture_bytes);

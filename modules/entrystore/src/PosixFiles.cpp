@@ -80,7 +80,9 @@ bool platformAcceptsName(std::string_view) {
 }
 
 EntryFileReader::EntryFileReader(fs::path path) : path_(std::move(path)) {
-    FileDescriptor file(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO in place of the file does not wait for a writer; regular files
+    // ignore the flag.
+    FileDescriptor file(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
         throw fs::filesystem_error("cannot open", path_, lastError());
@@ -88,6 +90,7 @@ EntryFileReader::EntryFileReader(fs::path path) : path_(std::move(path)) {
     if (!S_ISREG(status.st_mode)) {
         throw fs::filesystem_error("not a file", path_, std::make_error_code(std::errc::invalid_argument));
     }
+    size_ = static_cast<std::uintmax_t>(status.st_size);
     handle_ = file.take();
 }
 
@@ -96,30 +99,25 @@ EntryFileReader::~EntryFileReader() {
 }
 
 std::string EntryFileReader::readAll() {
-    const int fd = static_cast<int>(handle_);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        throw fs::filesystem_error("cannot read", path_, lastError());
-    }
-    // Sized from the file rather than grown: a picture can be megabytes, read on every query. The
-    // extra byte lets the read that finds the end go without growing the string.
-    std::string content(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    // One byte more than measured, to find out whether the file grew.
+    std::string content(static_cast<std::size_t>(size_) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
-        if (filled == content.size()) {
-            content.resize(content.size() * 2);  // the file grew since fstat
-        }
-        const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+        const ssize_t got = ::read(static_cast<int>(handle_), content.data() + filled,
+                                   content.size() - filled);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
             throw fs::filesystem_error("cannot read", path_, lastError());
         }
-        if (got == 0) {
+        filled += static_cast<std::size_t>(got);
+        if (got == 0 || filled == content.size()) {
             break;
         }
-        filled += static_cast<std::size_t>(got);
+    }
+    if (filled != size_) {
+        throw fs::filesystem_error("changed while read", path_, std::make_error_code(std::errc::io_error));
     }
     content.resize(filled);
     return content;

@@ -23,6 +23,10 @@ constexpr unsigned char stop = 0x2E;
 constexpr unsigned char format_version = 3;
 // A record is a list holding a list of texts; anything deeper is not ours.
 constexpr int max_list_depth = 2;
+// Every list, text and mark the reader makes, over the whole stream. A record is fifteen values and
+// two marks; the cap keeps a stream of one-byte opcodes (a file of nothing but "]") from building a
+// cell of a hundred bytes per byte read.
+constexpr std::size_t max_cells = 1024;
 
 class RecordWriter {
 public:
@@ -107,11 +111,9 @@ private:
         unsigned char slot = 0;
         switch (code) {
             case opcode::empty_list:
-                stack_.push_back({false, RecordValue::ofList({}), 1});
-                return true;
+                return push({false, RecordValue::ofList({}), 1});
             case opcode::mark:
-                stack_.push_back({true, {}, 0});
-                return true;
+                return push({true, {}, 0});
             case opcode::bin_unicode:
                 return pushText();
             case opcode::bin_put:
@@ -140,7 +142,14 @@ private:
             return false;
         }
         rest_.remove_prefix(length);
-        stack_.push_back({false, RecordValue::ofText(std::string(text)), 0});
+        return push({false, RecordValue::ofText(std::string(text)), 0});
+    }
+
+    bool push(StackItem item) {
+        if (++cells_made_ > max_cells) {
+            return false;
+        }
+        stack_.push_back(std::move(item));
         return true;
     }
 
@@ -178,6 +187,7 @@ private:
 
     std::string_view rest_;
     std::vector<StackItem> stack_;
+    std::size_t cells_made_ = 0;
 };
 
 }  // namespace

@@ -111,9 +111,11 @@ EntryFileReader::EntryFileReader(fs::path path) : path_(std::move(path)) {
     if (!file.valid()) {
         throw fs::filesystem_error("cannot open", path_, lastError());
     }
-    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    LARGE_INTEGER size{};
+    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size)) {
         throw fs::filesystem_error("not a file", path_, std::make_error_code(std::errc::invalid_argument));
     }
+    size_ = static_cast<std::uintmax_t>(size.QuadPart);
     handle_ = reinterpret_cast<std::intptr_t>(file.take());
 }
 
@@ -122,27 +124,22 @@ EntryFileReader::~EntryFileReader() {
 }
 
 std::string EntryFileReader::readAll() {
-    const HANDLE file = reinterpret_cast<HANDLE>(handle_);
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size)) {
-        throw fs::filesystem_error("cannot read", path_, lastError());
-    }
-    // Sized from the file rather than grown: a picture can be megabytes, read on every query. The
-    // extra byte lets the read that finds the end go without growing the string.
-    std::string content(static_cast<std::size_t>(size.QuadPart) + 1, '\0');
+    // One byte more than measured, to find out whether the file grew.
+    std::string content(static_cast<std::size_t>(size_) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
-        if (filled == content.size()) {
-            content.resize(content.size() * 2);  // the file grew since it was measured
-        }
         DWORD got = 0;
-        if (!ReadFile(file, content.data() + filled, chunkOf(content.size() - filled), &got, nullptr)) {
+        if (!ReadFile(reinterpret_cast<HANDLE>(handle_), content.data() + filled,
+                      chunkOf(content.size() - filled), &got, nullptr)) {
             throw fs::filesystem_error("cannot read", path_, lastError());
         }
-        if (got == 0) {
+        filled += got;
+        if (got == 0 || filled == content.size()) {
             break;
         }
-        filled += got;
+    }
+    if (filled != size_) {
+        throw fs::filesystem_error("changed while read", path_, std::make_error_code(std::errc::io_error));
     }
     content.resize(filled);
     return content;

@@ -6,6 +6,7 @@
 
 namespace {
 std::atomic<std::size_t> largest{0};
+std::atomic<std::size_t> total{0};
 }  // namespace
 
 void resetLargestAllocation() {
@@ -15,7 +16,15 @@ std::size_t largestAllocation() {
     return largest;
 }
 
+void resetTotalAllocated() {
+    total = 0;
+}
+std::size_t totalAllocated() {
+    return total;
+}
+
 void* operator new(std::size_t size) {
+    total += size;
     std::size_t seen = largest.load();
     while (size > seen && !largest.compare_exchange_weak(seen, size)) {
     }

@@ -7,3 +7,8 @@
 // not trusted beyond the bytes present.
 void resetLargestAllocation();
 std::size_t largestAllocation();
+
+// The bytes of every allocation through operator new since the last reset, added up: a bound on
+// the most a piece of code held at once.
+void resetTotalAllocated();
+std::size_t totalAllocated();

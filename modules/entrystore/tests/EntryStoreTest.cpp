@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -67,7 +75,13 @@ TEST(EntryStore, AcceptsOnlyNamesOfOneEntryInsideTheDataDirectory) {
         bool accepted;
     };
     const std::string cut_utf8 = "\xE7\x8E";  // "玉" without its last byte
-    const std::vector<Case> cases = {
+    // 255 bytes is the most a Linux file system takes in one name, and within Windows' 255 UTF-16
+    // units whatever the characters.
+    std::string jade_85;
+    for (int k = 0; k < 85; ++k) {
+        jade_85 += "玉";
+    }
+    std::vector<Case> cases = {
         {"", false},    {".", false},      {"..", false},       {"a/b", false},
         {"a/", false},  {"a\\b", false},   {"\\", false},       {std::string("a\0b", 3), false},
         {":", false},   {"C:", false},     {"a:stream", false}, {cut_utf8, false},
@@ -75,6 +89,10 @@ TEST(EntryStore, AcceptsOnlyNamesOfOneEntryInsideTheDataDirectory) {
         {"熊童子 ", !windows_rules}, {"CON", !windows_rules}, {"com1.jpg", !windows_rules},
         {"a.", !windows_rules},      {"a?b", !windows_rules}, {"a\tb", !windows_rules},
     };
+    cases.insert(cases.end(), {{std::string(255, 'a'), true},
+                               {std::string(256, 'a'), false},
+                               {jade_85, true},
+                               {jade_85 + "a", false}});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.name));
         StoreFixture fixture;
@@ -146,6 +164,61 @@ TEST(EntryStore, PlainFileInPlaceOfAnEntryDirectory) {
     EXPECT_EQ(snapshot(fixture.root.path()), before);
     EXPECT_FALSE(store.hasEntry("玉露"));
     EXPECT_EQ(store.loadRecord("玉露"), std::nullopt);
+}
+
+TEST(EntryStore, SymlinkInPlaceOfAnEntryDirectoryIsNeitherWrittenNorReadThrough) {
+    StoreFixture fixture;
+    const fs::path elsewhere = fixture.root / "elsewhere";
+    fs::create_directory(elsewhere);
+    writeFile(elsewhere / "show.jpg", "someone else's file");
+    writeFile(elsewhere / "info.pkl", encodeRecord(recordNamed("x", "繁殖: from elsewhere")));
+    writeFile(elsewhere / ".show.jpg.tmp-0123456789abcdef", "looks like a leftover of ours");
+    fs::create_directory_symlink(elsewhere, fixture.data_dir / "x");
+    fs::create_directory_symlink(fixture.root / "nowhere", fixture.data_dir / "dangling");
+    const auto before = snapshot(fixture.root.path());
+
+    for (const char* name : {"x", "dangling"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(fixture.store.saveEntry(recordNamed(name), picture), fs::filesystem_error);
+        EXPECT_EQ(snapshot(fixture.root.path()), before);
+        EXPECT_FALSE(fixture.store.hasEntry(name));
+        EXPECT_EQ(fixture.store.loadRecord(name), std::nullopt);
+    }
+}
+
+TEST(EntryStore, LoadRecordReadsOnlyARegularFileOfAtMostOneMebibyte) {
+    StoreFixture fixture;
+    const fs::path entry = fixture.data_dir / "a";
+    fs::create_directory(entry);
+    // A record padded to the limit exactly, and one a byte over it.
+    EntryRecord largest = recordNamed("a");
+    largest.intro[10] += std::string((1 << 20) - encodeRecord(largest).size(), 'x');
+    ASSERT_EQ(encodeRecord(largest).size(), 1u << 20);
+    writeFile(entry / "info.pkl", encodeRecord(largest));
+    EXPECT_EQ(fixture.store.loadRecord("a"), largest.intro);
+    largest.intro[10] += "x";
+    writeFile(entry / "info.pkl", encodeRecord(largest));
+    EXPECT_EQ(fixture.store.loadRecord("a"), std::nullopt);
+
+    // A symlink to a record elsewhere is not read either.
+    writeFile(fixture.root / "record.pkl", encodeRecord(recordNamed("a")));
+    fs::remove(entry / "info.pkl");
+    fs::create_symlink(fixture.root / "record.pkl", entry / "info.pkl");
+    EXPECT_EQ(fixture.store.loadRecord("a"), std::nullopt);
+
+#ifndef _WIN32
+    // Opening a FIFO for reading waits for a writer that never comes. (Windows file systems have
+    // no FIFOs.)
+    fs::remove(entry / "info.pkl");
+    ASSERT_EQ(mkfifo((entry / "info.pkl").c_str(), 0600), 0);
+    auto loaded = std::async(std::launch::async, [&] { return fixture.store.loadRecord("a"); });
+    if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading a FIFO blocked";
+        // A writer that comes and goes lets the blocked reader end.
+        close(open((entry / "info.pkl").c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    EXPECT_EQ(loaded.get(), std::nullopt);
+#endif
 }
 
 TEST(EntryStore, ListsEverythingInTheDataDirectory) {

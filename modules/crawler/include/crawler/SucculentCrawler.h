@@ -12,6 +12,7 @@
 #include "crawler/Fetcher.h"
 #include "crawler/HeaderSet.h"
 #include "crawler/HtmlDocument.h"
+#include "entrystore/DataDirLock.h"
 #include "entrystore/EntryRecord.h"
 #include "entrystore/EntryStore.h"
 
@@ -20,7 +21,7 @@
 struct CrawlerSettings {
     // Scheme, host and optional port, without a trailing slash.
     std::string site_root = defaultSiteRoot();
-    std::filesystem::path savedir = "resources/succulents";
+    std::filesystem::path savedir = EntryStore::defaultDataDir();
     FetchLimits fetch_limits;
     // Called after every item with a pause drawn from [0, 1) seconds.
     std::function<void(std::chrono::duration<double>)> pause = sleepFor;
@@ -34,9 +35,16 @@ struct CrawlerSettings {
 // Walks the site's list pages one per next() call, storing every plant listed there. Constructing
 // it reads the page count. Every failure throws (CrawlError, or std::filesystem::filesystem_error
 // from storing) and ends the current step; entries stored before it stay.
+//
+// A crawler is the data directory's one writer: it holds the directory's DataDirLock for its whole
+// life, so a second update, in this process or another, can't start while it exists.
 class SucculentCrawler {
 public:
+    // Takes the lock first; throws CrawlError, before any request, while another writer holds it.
     explicit SucculentCrawler(CrawlerSettings settings = {});
+    // Goes on with a lock the caller already took on `settings.savedir`, as the window does on
+    // the click, so that a busy data directory starts nothing at all.
+    SucculentCrawler(CrawlerSettings settings, DataDirLock writer_lock);
 
     // Crawls the next list page and returns false, or returns true when no page is left.
     bool next();
@@ -53,6 +61,7 @@ private:
     HeaderSet randomHeaders();
     HtmlDocument fetchPage(const std::string& url, const HeaderSet& headers) const;
 
+    DataDirLock writer_lock;
     CrawlerSettings settings;
     Fetcher fetcher;
     std::mt19937 random;

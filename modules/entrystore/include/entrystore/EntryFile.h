@@ -6,21 +6,26 @@
 
 // A file of the collection, open for reading in a way that lets an update replace that very file
 // meanwhile (on Windows a replace fails while another handle holds the file open, unless that
-// handle allowed it). The reader keeps the content it opened: the old file, whole.
+// handle allowed it). The reader keeps the file it opened: the old one, whole.
 class EntryFileReader {
 public:
-    // Throws std::filesystem::filesystem_error when `path` is not a regular file or cannot be opened.
+    // Opens `path`, following a symbolic link, without blocking on a FIFO or a device. Throws
+    // std::filesystem::filesystem_error when it cannot be opened or is not a regular file.
     explicit EntryFileReader(std::filesystem::path path);
     ~EntryFileReader();
     EntryFileReader(const EntryFileReader&) = delete;
     EntryFileReader& operator=(const EntryFileReader&) = delete;
 
-    // The rest of the file. Throws std::filesystem::filesystem_error.
+    // The size when it was opened.
+    std::uintmax_t size() const { return size_; }
+    // The content, of size() bytes: allocates no more whatever the file becomes. Throws
+    // std::filesystem::filesystem_error when it cannot be read or its size changed.
     std::string readAll();
 
 private:
     std::filesystem::path path_;
     std::intptr_t handle_;  // a file descriptor, or a Windows HANDLE
+    std::uintmax_t size_ = 0;
 };
 
 // The whole content of `path`, read through an EntryFileReader.

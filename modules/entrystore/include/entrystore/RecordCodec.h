@@ -22,5 +22,7 @@ struct RecordValue {
 std::string encodeRecord(const EntryRecord& record);
 
 // The value a record file holds, or nullopt when the bytes are unreadable in any way: malformed,
-// cut short, or holding anything but texts and lists.
+// cut short, holding anything but texts and lists, or making more than a thousand values and marks
+// (a record makes seventeen), so that the reader's memory stays within a small multiple of the
+// texts it reads.
 std::optional<RecordValue> decodeRecord(std::string_view bytes);

@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
-#include "PicturePipeline.h"
+#include "picture/PictureBounds.h"
+#include "picture/PictureError.h"
 
 // libjpeg reports a fatal error by calling error_exit, which must not return. It longjmps back to a
 // setjmp in one of the small functions below; they hold nothing with a destructor, so the jump
@@ -19,6 +21,10 @@
 namespace {
 
 constexpr int kQuality = 75;
+
+// What a JPEG shrinks to while decoding at most, when shrinking it only as far as the Lanczos step
+// wants would leave more: a very long and narrow picture.
+constexpr std::uint64_t kMostDecodedPixels = 4u << 20;
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -115,16 +121,68 @@ void endDestination(j_compress_ptr) {}
 }
 
 bool readHeader(jpeg_decompress_struct* info, ErrorManager* errors, const unsigned char* bytes,
-                unsigned long size, int least_side) {
+                unsigned long size) {
     if (setjmp(errors->escape) != 0) {
         return false;
     }
     jpeg_create_decompress(info);
     jpeg_mem_src(info, bytes, size);
     jpeg_read_header(info, TRUE);
+    return true;
+}
+
+// A progressive JPEG, or any other of several scans, keeps the coefficients of every block of the
+// whole picture until its last scan, whatever the picture is shrunk to.
+std::uint64_t coefficientBytes(jpeg_decompress_struct& info) {
+    if (!jpeg_has_multiple_scans(&info)) {
+        return 0;
+    }
+    std::uint64_t bytes = 0;
+    for (int index = 0; index < info.num_components; ++index) {
+        const jpeg_component_info& component = info.comp_info[index];
+        const auto roundUp = [](std::uint64_t blocks, int factor) {
+            return (blocks + factor - 1) / factor * factor;
+        };
+        bytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                 roundUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+    }
+    return bytes;
+}
+
+void refusePastBounds(jpeg_decompress_struct& info) {
+    const std::uint64_t pixels = std::uint64_t{info.image_width} * info.image_height;
+    if (pixels > kMostJpegPixels) {
+        throw PictureError("JPEG: " + std::to_string(info.image_width) + " x " +
+                           std::to_string(info.image_height) + " pixels is past the bound");
+    }
+    if (coefficientBytes(info) > kMostWorkingBytes) {
+        throw PictureError(
+            "JPEG: the coefficients of so large a progressive picture are past the "
+            "bound");
+    }
+}
+
+// Every scan of a progressive JPEG passes over the whole picture, and a small file can hold
+// thousands of them.
+void countScans(j_common_ptr common) {
+    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > kMostJpegScans) {
+        auto* errors = reinterpret_cast<ErrorManager*>(common->err);
+        std::snprintf(errors->message, sizeof errors->message, "more than %d scans",
+                      kMostJpegScans);
+        std::longjmp(errors->escape, 1);
+    }
+}
+
+bool chooseOutput(jpeg_decompress_struct* info, ErrorManager* errors, int least_side) {
+    if (setjmp(errors->escape) != 0) {
+        return false;
+    }
+    // Backs the checks above from inside the library: a buffer of the whole picture larger than
+    // this would need a backing store, which this build of libjpeg refuses with an error.
+    info->mem->max_memory_to_use = static_cast<long>(kMostWorkingBytes);
     info->scale_num = 1;
-    info->scale_denom = static_cast<unsigned int>(jpegShrinkFactor(
-        static_cast<int>(info->image_width), static_cast<int>(info->image_height), least_side));
+    info->scale_denom = static_cast<unsigned int>(
+        jpegShrinkFactor(info->image_width, info->image_height, least_side, kMostDecodedPixels));
     switch (info->jpeg_color_space) {
         case JCS_GRAYSCALE:
             info->out_color_space = JCS_GRAYSCALE;
@@ -192,26 +250,32 @@ void invert(std::vector<std::uint8_t>& samples) {
 
 }  // namespace
 
-bool looksLikeJpeg(std::string_view bytes) {
-    return bytes.size() >= 3 && bytes[0] == '\xFF' && bytes[1] == '\xD8' && bytes[2] == '\xFF';
-}
-
-int jpegShrinkFactor(int width, int height, int least_side) {
+int jpegShrinkFactor(std::uint64_t width, std::uint64_t height, int least_side,
+                     std::uint64_t most_pixels) {
+    const std::uint64_t least = static_cast<std::uint64_t>(least_side);
     int factor = 1;
-    while (factor < 8 && width / (factor * 2) >= least_side &&
-           height / (factor * 2) >= least_side) {
+    while (factor < 8 && width / (factor * 2) >= least && height / (factor * 2) >= least) {
+        factor *= 2;
+    }
+    while (factor < 8 && (width / factor) * (height / factor) > most_pixels) {
         factor *= 2;
     }
     return factor;
 }
 
-std::optional<PixelBuffer> decodeJpeg(std::string_view bytes, int least_side,
-                                      std::size_t most_bytes) {
+PixelBuffer decodeJpeg(std::string_view bytes, int least_side) {
     Decompressor decompressor;
     jpeg_decompress_struct& info = decompressor.info;
     if (!readHeader(&info, &decompressor.errors,
                     reinterpret_cast<const unsigned char*>(bytes.data()),
-                    static_cast<unsigned long>(bytes.size()), least_side)) {
+                    static_cast<unsigned long>(bytes.size()))) {
+        fail(decompressor.errors);
+    }
+    refusePastBounds(info);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = countScans;
+    info.progress = &progress;
+    if (!chooseOutput(&info, &decompressor.errors, least_side)) {
         fail(decompressor.errors);
     }
     PixelBuffer picture;
@@ -219,11 +283,7 @@ std::optional<PixelBuffer> decodeJpeg(std::string_view bytes, int least_side,
     picture.height = static_cast<int>(info.output_height);
     picture.bands = info.output_components;
     const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * picture.bands;
-    const std::size_t size = row_bytes * static_cast<std::size_t>(picture.height);
-    if (size > most_bytes) {
-        return std::nullopt;
-    }
-    picture.pixels.resize(size);
+    picture.pixels.resize(row_bytes * static_cast<std::size_t>(picture.height));
     if (!readPixels(&info, &decompressor.errors, picture.pixels.data(), row_bytes)) {
         fail(decompressor.errors);
     }

@@ -1,4 +1,4 @@
-#include "LanczosResize.h"
+#include "picture/LanczosResize.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-// An 8-bit picture in memory, channels interleaved.
-struct PixelBuffer {
-    int width = 0;
-    int height = 0;
-    int bands = 0;
-    std::vector<std::uint8_t> pixels;
-};
+#include "picture/PixelBuffer.h"
 
 // Resizes a picture of width × height pixels of `bands` interleaved 8-bit channels, rows packed
 // without padding, to out_width × out_height with a three-lobe Lanczos filter, each axis on its

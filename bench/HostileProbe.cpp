@@ -1,0 +1,211 @@
+// CPU time and peak memory of one query's picture, for every hostile picture of the tests and for
+// the costliest pictures each bound still lets through, each in a fresh process.
+//
+// Run without arguments, it writes the pictures into a temporary directory and starts itself again
+// a few times per picture. The child reads the file as the window does, renders the panel's JPEG
+// and decodes it with Qt, and reports its CPU time, the peak of its resident memory and how far the
+// picture raised it. Prints one JSON object per picture, a line each.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "BenchSite.h"
+#include "HostilePictures.h"
+#include "PictureMakers.h"
+#include "picture/PanelPicture.h"
+#include "picture/PictureBounds.h"
+#include "picture/PictureFile.h"
+
+namespace {
+
+constexpr int kRuns = 3;
+
+long statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            return std::stol(line.substr(prefix.size()));
+        }
+    }
+    return -1;
+}
+
+double cpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+int runChild(const char* path) {
+    // What every query has loaded already: the JPEG reader Qt reads the panel back with.
+    const std::string warm = renderPanelJpeg(makeJpeg(16, 16, Qt::gray), 300);
+    QImage::fromData(reinterpret_cast<const uchar*>(warm.data()), static_cast<int>(warm.size()),
+                     "JPEG");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = statusKilobytes("VmRSS");
+    const double started = cpuMilliseconds();
+    bool shown = false;
+    try {
+        const std::string jpeg = renderPanelJpeg(readPictureFile(path), 300);
+        shown = !QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
+                                  static_cast<int>(jpeg.size()), "JPEG")
+                     .isNull();
+    } catch (const PictureError&) {
+    }
+    const double cpu = cpuMilliseconds() - started;
+    const long peak = statusKilobytes("VmHWM");
+    std::printf("%.1f %ld %ld %d\n", cpu, peak, peak - before, shown ? 1 : 0);
+    return 0;
+}
+
+PixelBuffer noise(int width, int height, int bands) {
+    PixelBuffer picture{width, height, bands, {}};
+    picture.pixels.resize(static_cast<std::size_t>(width) * height * bands);
+    std::mt19937 random(7);
+    for (std::uint8_t& sample : picture.pixels) {
+        sample = static_cast<std::uint8_t>(random() >> 24);
+    }
+    return picture;
+}
+
+// Gradients under fine noise, a photo's mix: full noise would overflow a lossy WebP's first
+// partition.
+PixelBuffer photoNoise(int width, int height) {
+    PixelBuffer picture = noise(width, height, 3);
+    for (std::size_t at = 0; at < picture.pixels.size(); ++at) {
+        const std::size_t pixel = at / 3;
+        const std::size_t x = pixel % static_cast<std::size_t>(width);
+        const std::size_t y = pixel / static_cast<std::size_t>(width);
+        picture.pixels[at] =
+            static_cast<std::uint8_t>((x + y * (at % 3 + 1)) / 40 % 200 + picture.pixels[at] % 24);
+    }
+    return picture;
+}
+
+PixelBuffer withAlpha(const PixelBuffer& rgb) {
+    PixelBuffer rgba{rgb.width, rgb.height, 4, {}};
+    rgba.pixels.reserve(rgb.pixels.size() / 3 * 4);
+    for (std::size_t at = 0; at < rgb.pixels.size(); at += 3) {
+        rgba.pixels.insert(rgba.pixels.end(),
+                           {rgb.pixels[at], rgb.pixels[at + 1], rgb.pixels[at + 2],
+                            static_cast<std::uint8_t>(rgb.pixels[at] | 0x80)});
+    }
+    return rgba;
+}
+
+// Palette noise: every pixel one of 256 colours at random.
+PixelBuffer paletteNoise(int width, int height) {
+    PixelBuffer picture = noise(width, height, 3);
+    for (std::size_t at = 0; at < picture.pixels.size(); at += 3) {
+        picture.pixels[at + 1] = picture.pixels[at];
+        picture.pixels[at + 2] = static_cast<std::uint8_t>(255 - picture.pixels[at]);
+    }
+    return picture;
+}
+
+std::string widePng(int width, int height) {
+    QImage image(width, height, QImage::Format_RGBA64);
+    std::mt19937 random(9);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < width * 2; ++x) {
+            row[x] = static_cast<std::uint32_t>(random());
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+std::vector<HostilePicture> costliestAllowed() {
+    JpegOptions photo;
+    photo.quality = 95;
+    JpegOptions progressive;
+    progressive.progressive = true;
+    return {
+        {"JPEG 6000 x 4300 noise, q95 (near the file cap)",
+         encodeJpegWith(noise(6000, 4300, 3), photo), false},
+        {"JPEG 8192 x 8192 photo-like (pixel bound)", encodeJpegWith(photoNoise(8192, 8192), photo),
+         false},
+        {"progressive JPEG 4032 x 3024 noise, 4:2:0",
+         encodeJpegWith(noise(4032, 3024, 3), progressive), false},
+        {"progressive JPEG 5456 x 4096 noise, 4:2:0 (coefficient bound)",
+         encodeJpegWith(noise(5456, 4096, 3), progressive), false},
+        {"PNG 2048 x 2048 noise (pixel bound)", encodePng(noise(2048, 2048, 3)), false},
+        {"PNG 2048 x 2048 RGBA photo-like", encodePng(withAlpha(photoNoise(2048, 2048))), false},
+        {"PNG 1672 x 1672 16-bit RGBA noise (memory bound)", widePng(1672, 1672), false},
+        {"BMP 2048 x 2048", encodeBmp(noise(2048, 2048, 3)), false},
+        {"GIF 2048 x 2048 of 256 colours", encodeGif(paletteNoise(2048, 2048)), false},
+        {"lossless WebP 2048 x 2048 noise", encodeWebp(noise(2048, 2048, 3), true), false},
+        {"lossy WebP 4032 x 3024 photo-like", encodeWebp(photoNoise(4032, 3024), false), false},
+    };
+}
+
+int runParent() {
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    const BenchSite site;
+    std::vector<HostilePicture> pictures = hostilePictures();
+    for (HostilePicture& picture : costliestAllowed()) {
+        pictures.push_back(std::move(picture));
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::filesystem::path file = site.root() / ("picture-" + std::to_string(i));
+        writeWholeFile(file, pictures[i].bytes);
+        const std::string command = self.string() + " --child '" + file.string() + "'";
+        // The least CPU time of a few runs, which load from elsewhere on the machine raises least,
+        // and the highest peak.
+        double cpu = -1;
+        long peak = -1;
+        long raise = -1;
+        int shown = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            FILE* child = popen(command.c_str(), "r");
+            double run_cpu = -1;
+            long run_peak = -1;
+            long run_raise = -1;
+            if (child == nullptr || std::fscanf(child, "%lf %ld %ld %d", &run_cpu, &run_peak,
+                                                &run_raise, &shown) != 4) {
+                std::fprintf(stderr, "no report for %s\n", pictures[i].what.c_str());
+            }
+            if (child != nullptr) {
+                pclose(child);
+            }
+            cpu = run == 0 ? run_cpu : std::min(cpu, run_cpu);
+            peak = std::max(peak, run_peak);
+            raise = std::max(raise, run_raise);
+        }
+        std::printf(
+            "{\"picture\": \"%s\", \"file_kb\": %.1f, \"cpu_ms\": %.1f, \"peak_mb\": %.1f, "
+            "\"raise_mb\": %.1f, \"shown\": %s}\n",
+            pictures[i].what.c_str(), static_cast<double>(pictures[i].bytes.size()) / 1000.0, cpu,
+            static_cast<double>(peak) / 1024.0, static_cast<double>(raise) / 1024.0,
+            shown != 0 ? "true" : "false");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
+        return runChild(argv[2]);
+    }
+    return runParent();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What one panel picture may cost. Every bound is checked against the file's header before the
+// decoder allocates anything the size of the picture, so that no file the crawler can store keeps
+// the window busy for long or takes much memory, whatever it declares.
+
+// The crawler stores no body larger than this.
+constexpr std::size_t kMostFileBytes = 32u << 20;
+
+// Pictures decoded whole at their full size (PNG, GIF, BMP and lossless WebP): 2048 × 2048, more
+// than any website's picture of a plant. Their decoders take about 40 to 70 ns a pixel at worst,
+// so this is what keeps the costliest of them near a quarter of a second.
+constexpr std::uint64_t kMostWholePixels = 4u << 20;
+
+// What such a picture may take decoded, with its copy in the layout the Lanczos step reads: 16-bit
+// samples take three times what 8-bit ones do.
+constexpr std::uint64_t kMostWholeBytes = 32u << 20;
+
+// Lossy WebP, scaled down while it is decoded, so only its decoding time grows with its size: a
+// phone's 4032 × 3024 photo fits.
+constexpr std::uint64_t kMostScaledWebpPixels = 12u << 20;
+
+// JPEG, shrunk by up to 8 per axis while decoding, where a block costs little more than its bytes:
+// a 48-megapixel camera's photos fit.
+constexpr std::uint64_t kMostJpegPixels = 64u << 20;
+
+// The most a JPEG decoder may hold for one picture: a progressive JPEG keeps the coefficients of
+// every block of the whole picture, 36 MB for a phone's 12-megapixel photo.
+constexpr std::uint64_t kMostWorkingBytes = 64u << 20;
+
+// A progressive JPEG passes over every coefficient once per scan; encoders write about ten.
+constexpr int kMostJpegScans = 100;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// What a picture's header declares, read before any decoder sees the file: its size, and how many
+// bytes per pixel decoding holds at once (Qt's picture of it, and the copy in the layout the
+// Lanczos step reads when Qt's can't be converted in place).
+struct DeclaredSize {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t bytes_per_pixel = 0;
+};
+
+// Each throws PictureError when the header is cut short or declares no pixels.
+DeclaredSize declaredPngSize(std::string_view bytes);
+DeclaredSize declaredGifSize(std::string_view bytes);
+DeclaredSize declaredBmpSize(std::string_view bytes);
+
+// Throws PictureError when the picture has more than most_pixels pixels, or when holding it takes
+// more than kMostWholeBytes.
+void refusePastBounds(const DeclaredSize& size, std::uint64_t most_pixels, const char* format);

@@ -1,0 +1,70 @@
+#include "picture/PanelPicture.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "DecodedPicture.h"
+#include "JpegCodec.h"
+#include "PictureFormat.h"
+#include "QtPictureDecoder.h"
+#include "WebpDecoder.h"
+#include "picture/LanczosResize.h"
+#include "picture/PictureBounds.h"
+
+namespace {
+
+// Shrinking while decoding must leave the Lanczos step at least this many times the target size,
+// or the result would be the decoder's coarse filter's rather than a Lanczos resample's.
+constexpr int kLanczosHeadroom = 2;
+
+DecodedPicture decode(std::string_view bytes, int side) {
+    // Bounded here too, since the decoders take sizes in an int or a 32-bit long.
+    if (bytes.size() > kMostFileBytes) {
+        throw PictureError("larger than any picture the collection holds");
+    }
+    const std::optional<PictureFormat> format = recognisePicture(bytes);
+    if (!format) {
+        throw PictureError("not a picture in a format the web serves photos in");
+    }
+    switch (*format) {
+        case PictureFormat::jpeg: {
+            PixelBuffer pixels = decodeJpeg(bytes, kLanczosHeadroom * side);
+            const Samples samples = pixels.bands == 1   ? Samples::grey
+                                    : pixels.bands == 4 ? Samples::cmyk
+                                                        : Samples::rgb;
+            return ownedPicture(std::move(pixels), samples);
+        }
+        case PictureFormat::webp:
+            return decodeWebp(bytes, kLanczosHeadroom * side);
+        default:
+            return decodeWithQt(bytes, *format);
+    }
+}
+
+// Three bands out of four: the fourth dropped, or, for colours premultiplied by their opacity,
+// laid onto white.
+PixelBuffer toRgb(const PixelBuffer& four, bool onto_white) {
+    PixelBuffer rgb{four.width, four.height, 3, {}};
+    rgb.pixels.resize(static_cast<std::size_t>(rgb.width) * rgb.height * 3);
+    const std::uint8_t* in = four.pixels.data();
+    std::uint8_t* out = rgb.pixels.data();
+    for (std::size_t pixel = 0; pixel < four.pixels.size() / 4; ++pixel, in += 4, out += 3) {
+        const int white = onto_white ? 255 - in[3] : 0;
+        for (int band = 0; band < 3; ++band) {
+            out[band] = static_cast<std::uint8_t>(std::min(255, in[band] + white));
+        }
+    }
+    return rgb;
+}
+
+}  // namespace
+
+std::string renderPanelJpeg(std::string_view picture_bytes, int side) {
+    const DecodedPicture picture = decode(picture_bytes, side);
+    PixelBuffer panel =
+        lanczosResize(picture.pixels, picture.width, picture.height, picture.bands, side, side);
+    if (picture.samples == Samples::rgbx || picture.samples == Samples::premultiplied_rgba) {
+        panel = toRgb(panel, picture.samples == Samples::premultiplied_rgba);
+    }
+    return encodeJpeg(panel);
+}

@@ -1,0 +1,17 @@
+#include "picture/PictureFile.h"
+
+#include "entrystore/EntryFile.h"
+#include "picture/PictureBounds.h"
+
+std::string readPictureFile(const std::filesystem::path& path) {
+    try {
+        // Read so that an update may replace the picture meanwhile.
+        EntryFileReader reader(path);
+        if (reader.size() > kMostFileBytes) {
+            throw PictureError("larger than any picture the collection holds: " + path.u8string());
+        }
+        return reader.readAll();
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw PictureError(error.what());
+    }
+}

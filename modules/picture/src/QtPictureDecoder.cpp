@@ -1,0 +1,90 @@
+#include "QtPictureDecoder.h"
+
+#include <cstring>
+#include <string>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include "DeclaredSize.h"
+#include "picture/PictureBounds.h"
+#include "picture/PictureError.h"
+
+namespace {
+
+struct QtFormat {
+    const char* name;
+    DeclaredSize (*declared)(std::string_view);
+};
+
+QtFormat qtFormat(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::png:
+            return {"png", declaredPngSize};
+        case PictureFormat::gif:
+            return {"gif", declaredGifSize};
+        case PictureFormat::bmp:
+            return {"bmp", declaredBmpSize};
+        default:
+            throw PictureError("not a format for Qt's readers");
+    }
+}
+
+// The one reader named, never one guessed from the content: the allowlist is decided before.
+QImage read(std::string_view bytes, const char* name) {
+    const QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size()));
+    QBuffer device;
+    device.setData(data);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device, name);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+    QImage image;
+    if (!reader.read(&image)) {
+        throw PictureError(std::string(name) + ": " + reader.errorString().toStdString());
+    }
+    return image;
+}
+
+DecodedPicture grey(QImage image) {
+    PixelBuffer packed{image.width(), image.height(), 1, {}};
+    packed.pixels.resize(static_cast<std::size_t>(packed.width) * packed.height);
+    for (int y = 0; y < packed.height; ++y) {
+        std::memcpy(packed.pixels.data() + static_cast<std::size_t>(y) * packed.width,
+                    image.constScanLine(y), static_cast<std::size_t>(packed.width));
+    }
+    return ownedPicture(std::move(packed), Samples::grey);
+}
+
+// Four bytes a pixel in memory order, whatever Qt decoded: converted in place where Qt's picture
+// already has four bytes a pixel.
+DecodedPicture fourBands(QImage image) {
+    const bool opaque = !image.hasAlphaChannel();
+    image.convertTo(opaque ? QImage::Format_RGBX8888 : QImage::Format_RGBA8888_Premultiplied);
+    if (image.isNull()) {
+        throw PictureError("the decoded picture could not be converted");
+    }
+    auto owner = std::make_shared<QImage>(std::move(image));
+    DecodedPicture picture;
+    picture.pixels = owner->constBits();
+    picture.width = owner->width();
+    picture.height = owner->height();
+    picture.bands = 4;
+    picture.samples = opaque ? Samples::rgbx : Samples::premultiplied_rgba;
+    picture.owner = std::move(owner);
+    return picture;
+}
+
+}  // namespace
+
+DecodedPicture decodeWithQt(std::string_view bytes, PictureFormat format) {
+    const QtFormat qt = qtFormat(format);
+    refusePastBounds(qt.declared(bytes), kMostWholePixels, qt.name);
+    QImage image = read(bytes, qt.name);
+    if (image.format() == QImage::Format_Grayscale8) {
+        return grey(std::move(image));
+    }
+    return fourBands(std::move(image));
+}

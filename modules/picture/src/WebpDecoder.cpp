@@ -1,0 +1,78 @@
+#include "WebpDecoder.h"
+
+#include <algorithm>
+#include <string>
+
+#include <webp/decode.h>
+
+#include "picture/PictureBounds.h"
+#include "picture/PictureError.h"
+
+namespace {
+
+// libwebp's settings and, when it allocated it, its output.
+class DecoderConfig {
+public:
+    DecoderConfig() {
+        if (!WebPInitDecoderConfig(&config_)) {
+            throw PictureError("WebP: the decoder does not match its header");
+        }
+    }
+    ~DecoderConfig() { WebPFreeDecBuffer(&config_.output); }
+    DecoderConfig(const DecoderConfig&) = delete;
+    DecoderConfig& operator=(const DecoderConfig&) = delete;
+
+    WebPDecoderConfig* get() { return &config_; }
+
+private:
+    WebPDecoderConfig config_;
+};
+
+std::string fault(const char* what, VP8StatusCode status) {
+    return std::string("WebP: ") + what + " (status " + std::to_string(status) + ")";
+}
+
+// A lossless picture, and the opacity of a lossy one, are decoded whole before they are scaled:
+// four bytes a pixel for the one, one for the other.
+void refusePastBounds(const WebPBitstreamFeatures& features) {
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(features.width) * static_cast<std::uint64_t>(features.height);
+    const bool lossless = features.format == 2;
+    const std::uint64_t held = pixels * (lossless ? 4 : features.has_alpha ? 1 : 0);
+    const std::uint64_t most = lossless ? kMostWholePixels : kMostScaledWebpPixels;
+    if (pixels > most || held > kMostWholeBytes) {
+        throw PictureError("WebP: " + std::to_string(features.width) + " x " +
+                           std::to_string(features.height) + " pixels is past the bound");
+    }
+}
+
+}  // namespace
+
+DecodedPicture decodeWebp(std::string_view bytes, int most_side) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    DecoderConfig config;
+    WebPDecoderConfig& settings = *config.get();
+    const VP8StatusCode header = WebPGetFeatures(data, bytes.size(), &settings.input);
+    if (header != VP8_STATUS_OK) {
+        throw PictureError(fault("unreadable header", header));
+    }
+    refusePastBounds(settings.input);
+    // Scaled the way a JPEG shrinks while decoding: only what the Lanczos step needs is kept.
+    settings.options.use_scaling = 1;
+    settings.options.scaled_width = std::min(settings.input.width, most_side);
+    settings.options.scaled_height = std::min(settings.input.height, most_side);
+    const bool opaque = !settings.input.has_alpha;
+    const int bands = opaque ? 3 : 4;
+    PixelBuffer buffer{settings.options.scaled_width, settings.options.scaled_height, bands, {}};
+    buffer.pixels.resize(static_cast<std::size_t>(buffer.width) * buffer.height * bands);
+    settings.output.colorspace = opaque ? MODE_RGB : MODE_rgbA;
+    settings.output.is_external_memory = 1;
+    settings.output.u.RGBA.rgba = buffer.pixels.data();
+    settings.output.u.RGBA.stride = buffer.width * bands;
+    settings.output.u.RGBA.size = buffer.pixels.size();
+    const VP8StatusCode decoded = WebPDecode(data, bytes.size(), &settings);
+    if (decoded != VP8_STATUS_OK) {
+        throw PictureError(fault("can't decode", decoded));
+    }
+    return ownedPicture(std::move(buffer), opaque ? Samples::rgb : Samples::premultiplied_rgba);
+}

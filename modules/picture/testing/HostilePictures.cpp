@@ -1,0 +1,206 @@
+#include "HostilePictures.h"
+
+#include <QByteArray>
+#include <QColor>
+
+#include "PictureMakers.h"
+
+namespace {
+
+void putBig32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>((value >> shift) & 0xFF);
+    }
+}
+
+void putLittle(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+    std::string out;
+    putBig32(out, static_cast<std::uint32_t>(data.size()));
+    out += type + data;
+    putBig32(out, crc32(type + data));
+    return out;
+}
+
+// The first start-of-frame segment's height and width, at the offsets of its layout.
+std::string withJpegFrame(std::string jpeg, int width, int height) {
+    for (std::size_t at = 2; at + 9 < jpeg.size(); ++at) {
+        const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+        if (jpeg[at] == '\xFF' && (marker == 0xC0 || marker == 0xC2)) {
+            jpeg[at + 5] = static_cast<char>(height >> 8);
+            jpeg[at + 6] = static_cast<char>(height & 0xFF);
+            jpeg[at + 7] = static_cast<char>(width >> 8);
+            jpeg[at + 8] = static_cast<char>(width & 0xFF);
+            return jpeg;
+        }
+    }
+    throw std::runtime_error("no start of frame");
+}
+
+// A progressive JPEG with its first scan repeated: each repeat passes over the whole picture again.
+std::string jpegOfManyScans(int scans) {
+    JpegOptions options;
+    options.progressive = true;
+    const std::string jpeg = encodeJpegWith(flatPixels(512, 512, Qt::darkGreen), options);
+    const std::size_t first = jpeg.find("\xFF\xDA");
+    const std::size_t next = jpeg.find("\xFF\xDA", first + 2);
+    const std::string scan = jpeg.substr(first, next - first);
+    std::string many = jpeg.substr(0, next);
+    for (int i = 1; i < scans; ++i) {
+        many += scan;
+    }
+    return many + jpeg.substr(next);
+}
+
+std::string svg() {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" height=\"30000\">"
+           "<rect width=\"100%\" height=\"100%\" fill=\"green\"/></svg>";
+}
+
+std::string pdf() {
+    return "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+           "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+           "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 14400 14400]>>endobj\n"
+           "trailer<</Root 1 0 R>>\n%%EOF\n";
+}
+
+// One grey pixel, little-endian, uncompressed.
+std::string tiff() {
+    std::string bytes("II*\0\x08\0\0\0", 8);
+    const std::uint16_t entries[][4] = {
+        {256, 3, 1, 1}, {257, 3, 1, 1}, {258, 3, 1, 8}, {259, 3, 1, 1},
+        {262, 3, 1, 1}, {273, 4, 1, 0}, {278, 3, 1, 1}, {279, 4, 1, 1},
+    };
+    const std::size_t count = sizeof entries / sizeof entries[0];
+    const std::size_t data_at = 8 + 2 + count * 12 + 4;
+    bytes.resize(data_at + 1, '\0');
+    putLittle(bytes, 8, static_cast<std::uint32_t>(count), 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = 10 + i * 12;
+        putLittle(bytes, at, entries[i][0], 2);
+        putLittle(bytes, at + 2, entries[i][1], 2);
+        putLittle(bytes, at + 4, entries[i][2], 4);
+        putLittle(bytes, at + 8,
+                  entries[i][0] == 273 ? static_cast<std::uint32_t>(data_at) : entries[i][3], 4);
+    }
+    bytes[data_at] = '\x80';
+    return bytes;
+}
+
+std::string cut(const std::string& bytes, double kept) {
+    return bytes.substr(0, static_cast<std::size_t>(static_cast<double>(bytes.size()) * kept));
+}
+
+}  // namespace
+
+std::string pngDeclaring(std::uint32_t width, std::uint32_t height, bool interlaced) {
+    std::string header;
+    putBig32(header, width);
+    putBig32(header, height);
+    header += std::string("\x08\x02\x00\x00", 4);
+    header += interlaced ? '\x01' : '\x00';
+    // A few rows' worth of zeros, compressed; qCompress puts the length before the zlib stream.
+    const QByteArray rows = qCompress(QByteArray(4096, '\0')).mid(4);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", rows.toStdString()) + chunk("IEND", "");
+}
+
+std::string gifDeclaring(int width, int height) {
+    std::string gif = makeGif(8, 8, Qt::darkGreen);
+    putLittle(gif, 6, static_cast<std::uint32_t>(width), 2);
+    putLittle(gif, 8, static_cast<std::uint32_t>(height), 2);
+    return gif;
+}
+
+std::string bmpDeclaring(int width, int height) {
+    std::string bmp = makeBmp(8, 8, Qt::darkGreen);
+    putLittle(bmp, 18, static_cast<std::uint32_t>(width), 4);
+    putLittle(bmp, 22, static_cast<std::uint32_t>(height), 4);
+    return bmp;
+}
+
+std::string webpDeclaring(int width, int height, bool lossless) {
+    std::string webp = makeWebp(16, 16, Qt::darkGreen, lossless);
+    if (lossless) {
+        // After the signature byte: width - 1 and height - 1 in 14 bits each, then alpha and
+        // version.
+        const auto at = static_cast<std::size_t>(21);
+        std::uint32_t bits = 0;
+        for (int i = 3; i >= 0; --i) {
+            bits = bits << 8 | static_cast<unsigned char>(webp[at + static_cast<std::size_t>(i)]);
+        }
+        bits = (bits & 0xF0000000u) | static_cast<std::uint32_t>(width - 1) |
+               static_cast<std::uint32_t>(height - 1) << 14;
+        putLittle(webp, at, bits, 4);
+    } else {
+        // After the frame tag and the start code: width and height in 14 bits each.
+        putLittle(webp, 26, static_cast<std::uint32_t>(width), 2);
+        putLittle(webp, 28, static_cast<std::uint32_t>(height), 2);
+    }
+    return webp;
+}
+
+std::string jpegDeclaring(int width, int height, bool progressive) {
+    JpegOptions options;
+    options.progressive = progressive;
+    options.full_chroma = true;
+    return withJpegFrame(encodeJpegWith(flatPixels(64, 64, Qt::darkGreen), options), width, height);
+}
+
+std::vector<HostilePicture> hostilePictures() {
+    const QColor green(30, 140, 60);
+    JpegOptions progressive;
+    progressive.progressive = true;
+    return {
+        {"lossless WebP 16383 x 16383", webpDeclaring(16383, 16383, true)},
+        {"lossy WebP 16383 x 16383", webpDeclaring(16383, 16383, false)},
+        {"PNG 30000 x 30000", pngDeclaring(30000, 30000)},
+        {"interlaced PNG 20000 x 20000", pngDeclaring(20000, 20000, true)},
+        {"PNG 2^31 - 1 square", pngDeclaring(0x7FFFFFFF, 0x7FFFFFFF)},
+        {"GIF 65535 x 65535", gifDeclaring(65535, 65535)},
+        {"BMP 30000 x 30000", bmpDeclaring(30000, 30000)},
+        {"BMP 30000 x -30000", bmpDeclaring(30000, -30000)},
+        {"JPEG 65500 x 65500", jpegDeclaring(65500, 65500, false)},
+        {"progressive JPEG 12000 x 12000, 4:4:4", jpegDeclaring(12000, 12000, true)},
+        {"progressive JPEG of 5000 scans", jpegOfManyScans(5000)},
+        // Just past each bound.
+        {"PNG 2048 x 2049", pngDeclaring(2048, 2049)},
+        {"lossless WebP 2049 x 2048", webpDeclaring(2049, 2048, true)},
+        {"lossy WebP 4097 x 3073", webpDeclaring(4097, 3073, false)},
+        {"JPEG 8193 x 8192", jpegDeclaring(8193, 8192, false)},
+        {"progressive JPEG 3400 x 3400, 4:4:4", jpegDeclaring(3400, 3400, true)},
+        {"SVG declaring 30000 x 30000", svg()},
+        {"one-page PDF, 14400 pt", pdf()},
+        {"TIFF", tiff()},
+        {"empty file", ""},
+        {"JPEG cut in half", cut(makeJpeg(640, 480, green), 0.5), false},
+        {"JPEG header only", cut(makeJpeg(640, 480, green), 0.1), false},
+        {"progressive JPEG cut in half",
+         cut(encodeJpegWith(flatPixels(640, 480, green), progressive), 0.5), false},
+        {"PNG cut in half", cut(makePng(640, 480, green), 0.5), false},
+        {"PNG signature only", std::string("\x89PNG\r\n\x1A\n")},
+        {"GIF cut in half", cut(makeGif(640, 480, green), 0.5), false},
+        {"GIF header only", makeGif(640, 480, green).substr(0, 13)},
+        {"BMP cut in half", cut(makeBmp(640, 480, green), 0.5), false},
+        {"BMP header only", makeBmp(640, 480, green).substr(0, 30)},
+        {"lossy WebP cut in half", cut(makeWebp(640, 480, green, false), 0.5), false},
+        {"lossless WebP cut in half", cut(makeWebp(640, 480, green, true), 0.5), false},
+        {"WebP header only", makeWebp(640, 480, green, false).substr(0, 30)},
+    };
+}

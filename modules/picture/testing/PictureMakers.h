@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include <QColor>
+
+#include "picture/PixelBuffer.h"
+
+// Encoded pictures made at run time, so nothing large is committed.
+
+struct JpegOptions {
+    int quality = 90;
+    bool progressive = false;
+    // 4:4:4 rather than the usual 4:2:0, which keeps twice the coefficients.
+    bool full_chroma = false;
+    // Written as an APP1 segment when not empty, as cameras write their EXIF data.
+    std::string app1;
+};
+
+// Grey, RGB or CMYK samples (one, three or four bands), RGBA for PNG and WebP.
+std::string encodeJpegWith(const PixelBuffer& picture, const JpegOptions& options = {});
+std::string encodePng(const PixelBuffer& picture);
+std::string encodeWebp(const PixelBuffer& picture, bool lossless);
+// Pictures of at most 256 colours.
+std::string encodeGif(const PixelBuffer& picture);
+std::string encodeBmp(const PixelBuffer& picture);
+
+PixelBuffer flatPixels(int width, int height, QColor colour, int alpha = 255);
+
+// Pictures of one flat colour.
+std::string makeJpeg(int width, int height, QColor colour);
+std::string makePng(int width, int height, QColor colour, int alpha = 255);
+std::string makeGreyJpeg(int width, int height, int level);
+// CMYK pictures of one flat set of inks, each 0 to 255, as print shops send them.
+std::string makeCmykJpeg(int width, int height, std::array<int, 4> inks);
+// Sixteen bits per sample, as some cameras and editors write PNGs.
+std::string makePng16(int width, int height, QColor colour);
+std::string makeGif(int width, int height, QColor colour);
+std::string makeBmp(int width, int height, QColor colour);
+std::string makeWebp(int width, int height, QColor colour, bool lossless, int alpha = 255);
+// A JPEG whose left half is `left` and right half `right`, tagged as needing a quarter turn.
+std::string makeRotatedJpeg(QColor left, QColor right);

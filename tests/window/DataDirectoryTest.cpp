@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+#include "PictureMakers.h"
+#include "SiteFixture.h"
+#include "WindowFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kIdle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+
+// The lock holder program on a data directory, in a process of its own, until it is told to end.
+class OtherWriter {
+public:
+    explicit OtherWriter(const fs::path& data_dir) {
+        process.start(QStringLiteral(LOCK_HOLDER_BINARY),
+                      {QString::fromStdString(data_dir.string())});
+        process.waitForReadyRead(10'000);
+        reply = process.readLine().trimmed();
+    }
+    ~OtherWriter() {
+        process.closeWriteChannel();
+        process.waitForFinished(10'000);
+    }
+
+    QProcess process;
+    QByteArray reply;
+};
+
+class DataDirectoryTest : public ::testing::Test, public WindowFixture {
+protected:
+    DataDirectoryTest() { site.servePages({{{"a1", "Plant a1"}, {"a2", "Plant a2"}}}); }
+
+    CrawlerSettings settingsInto(const fs::path& data_dir) {
+        CrawlerSettings settings = site.settings();
+        settings.savedir = data_dir;
+        return settings;
+    }
+
+    static bool updateEnds(Halvorin& window) {
+        auto* button = widget<QPushButton>(window, "button_update");
+        return QTest::qWaitFor([button] { return button->isEnabled(); }, 20'000);
+    }
+
+    static void click(Halvorin& window, const char* button) {
+        QTest::mouseClick(widget<QPushButton>(window, button), Qt::LeftButton);
+    }
+
+    SiteFixture site;
+};
+
+TEST_F(DataDirectoryTest, QueriesReadTheDataDirectoryUpdatesWrite) {
+    const fs::path elsewhere = root / "elsewhere";
+    fs::create_directory(elsewhere);
+    Halvorin window(settingsInto(elsewhere / "plants"));
+
+    click(window, "button_update");
+    ASSERT_TRUE(updateEnds(window));
+    EXPECT_TRUE(fs::exists(elsewhere / "plants" / "Plant a2" / "info.pkl"));
+    EXPECT_TRUE(fs::is_empty(dataDir()));
+
+    widget<QLineEdit>(window, "line_edit")->setText("Plant a2");
+    click(window, "button_find");
+    EXPECT_TRUE(description(window).startsWith(QStringLiteral("繁殖: about a2")));
+    click(window, "button_random");
+    EXPECT_TRUE(widget<QLineEdit>(window, "line_edit")->text().startsWith("Plant a"));
+}
+
+TEST_F(DataDirectoryTest, OneUpdateAtATimeAcrossProcesses) {
+    std::atomic<bool> paused{false}, release{false};
+    CrawlerSettings settings = settingsInto(dataDir());
+    settings.pause = [&](std::chrono::duration<double>) {
+        paused = true;
+        while (!release) {
+            QThread::msleep(2);
+        }
+    };
+    Halvorin window(settings);
+    auto* button = widget<QPushButton>(window, "button_update");
+    {
+        const OtherWriter other(dataDir());
+        ASSERT_EQ(other.reply, "locked");
+        click(window, "button_update");
+        EXPECT_TRUE(button->isEnabled()) << "nothing started";
+        QTest::qWait(50);
+        EXPECT_TRUE(site.server.requests().empty());
+        EXPECT_EQ(widget<QLabel>(window, "tip_label")->text(), kIdle);
+    }
+
+    // Once the other process has ended, a click starts an update, which keeps others out.
+    click(window, "button_update");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paused.load(); }, 20'000));
+    EXPECT_EQ(OtherWriter(dataDir()).reply, "busy");
+    release = true;
+    ASSERT_TRUE(updateEnds(window));
+    EXPECT_EQ(OtherWriter(dataDir()).reply, "locked");
+    EXPECT_TRUE(fs::exists(dataDir() / "Plant a2" / "info.pkl"));
+}
+
+TEST_F(DataDirectoryTest, AQueryOfASymlinkedEntryDoesNothing) {
+    placeEntry("real", makeJpeg(40, 40, Qt::blue), elevenLines("real"));
+    fs::rename(dataDir() / "real", root / "outside");
+    fs::create_directory_symlink(root / "outside", dataDir() / "link");
+    Halvorin window;
+    const qint64 shown = panelKey(window);
+
+    widget<QLineEdit>(window, "line_edit")->setText("link");
+    click(window, "button_find");
+    EXPECT_EQ(panelKey(window), shown);
+    EXPECT_EQ(description(window), QString());
+}
+
+// A file shipped in the data directory would be the first thing a random read finds.
+TEST(Repository, ShipsNothingInTheDataDirectory) {
+    QProcess git;
+    git.start(QStringLiteral("git"), {"-C", QStringLiteral(HALVORIN_SOURCE_DIR), "ls-files", "--",
+                                      "resources/succulents"});
+    if (!git.waitForFinished(30'000) || git.exitStatus() != QProcess::NormalExit ||
+        git.exitCode() != 0) {
+        GTEST_SKIP() << "not a git checkout";
+    }
+    EXPECT_EQ(git.readAllStandardOutput().toStdString(), "");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+#include "SiteFixture.h"
+#include "WindowFixture.h"
+
+namespace {
+
+const QString kIdle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+
+QString progress(int page, int pages) {
+    return QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2").arg(page).arg(pages);
+}
+
+bool waitUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 20'000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+std::string describe(const QRect& rect) {
+    return QStringLiteral("%1x%2 at %3,%4")
+        .arg(rect.width())
+        .arg(rect.height())
+        .arg(rect.x())
+        .arg(rect.y())
+        .toStdString();
+}
+
+using Places = std::map<std::string, std::string>;
+
+// Where the window and each of its widgets sit, once the layout has answered every pending request
+// (a label posts one when its text changes).
+Places geometries(const Halvorin& window) {
+    QCoreApplication::processEvents();
+    Places places{{"the window", describe(window.geometry())}};
+    for (const QWidget* child : window.findChildren<QWidget*>()) {
+        if (!child->objectName().isEmpty()) {
+            places[child->objectName().toStdString()] = describe(child->geometry());
+        }
+    }
+    return places;
+}
+
+class StillWindowTest : public ::testing::Test, public WindowFixture {
+protected:
+    QString status(const Halvorin& window) { return widget<QLabel>(window, "tip_label")->text(); }
+};
+
+// The status texts arrive the way the worker sends them; past the page counts a site has, a text
+// may be cut short, but it still moves nothing.
+TEST_F(StillWindowTest, NoStatusTextMovesAWidget) {
+    Halvorin window;
+    window.show();
+    const Places before = geometries(window);
+    const QLabel* tip_label = widget<QLabel>(window, "tip_label");
+    for (const QString& whole : {kIdle, progress(999, 999)}) {
+        EXPECT_GE(tip_label->width(), tip_label->fontMetrics().horizontalAdvance(whole))
+            << whole.toStdString() << " is cut short";
+    }
+    const QString texts[] = {progress(1, 3), progress(3, 3), progress(999, 999),
+                             progress(1234567, 1234567), QString(kIdle).repeated(4), QString(),
+                             kIdle};
+    for (const QString& text : texts) {
+        emit window.statusIssued(text);
+        const Places now = geometries(window);
+        ASSERT_EQ(status(window), text);
+        EXPECT_EQ(now, before) << "status line: " << text.toStdString();
+    }
+}
+
+TEST_F(StillWindowTest, AnUpdateMovesNoWidgetBeforeDuringOrAfter) {
+    SiteFixture site;
+    site.servePages({{{"a1", "Plant a1"}}, {{"b1", "Plant b1"}}});
+    std::atomic<bool> paused{false}, release{false};
+    CrawlerSettings settings = site.settings();
+    settings.savedir = dataDir();
+    settings.pause = [&](std::chrono::duration<double>) {
+        paused = true;
+        while (!release) {
+            QThread::msleep(2);
+        }
+    };
+    Halvorin window(settings);
+    window.show();
+    const Places before = geometries(window);
+
+    auto* button = widget<QPushButton>(window, "button_update");
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return paused && status(window) == progress(1, 2); }));
+    EXPECT_EQ(geometries(window), before) << "during the update";
+
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return button->isEnabled() && status(window) == kIdle; }));
+    EXPECT_EQ(geometries(window), before) << "after the update";
+}
+
+}  // namespace
