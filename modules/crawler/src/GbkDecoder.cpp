@@ -1,12 +1,10 @@
 #include "crawler/GbkDecoder.h"
 
-#include <iconv.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "crawler/CrawlError.h"
+#include "SystemGbk.h"
 
 namespace {
 
@@ -20,23 +18,6 @@ struct Utf8Char {
     char bytes[4] = {};
 };
 
-class IconvHandle {
-public:
-    IconvHandle(const char* to, const char* from) : handle_(iconv_open(to, from)) {
-        if (handle_ == invalid()) {
-            throw CrawlError("this system has no GBK converter");
-        }
-    }
-    ~IconvHandle() { iconv_close(handle_); }
-    IconvHandle(const IconvHandle&) = delete;
-    IconvHandle& operator=(const IconvHandle&) = delete;
-
-    iconv_t get() const { return handle_; }
-
-private:
-    static iconv_t invalid() { return reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1)); }
-    iconv_t handle_;
-};
 
 std::size_t utf8SequenceLength(unsigned char lead) {
     if (lead < 0x80) {
@@ -60,21 +41,15 @@ std::size_t utf8SequenceLength(unsigned char lead) {
 // bytes follow the fixed rule below, because glibc maps a lone 0x80 to U+20AC (as Windows code
 // page 936 does) where GBK has no character. glibc's pairs match the golden data exactly.
 std::vector<Utf8Char> buildPairTable() {
-    IconvHandle converter("UTF-8", "GBK");
+    SystemGbk converter;
     std::vector<Utf8Char> table(kPairCount);
     for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
         for (unsigned trail = 0; trail < 256; ++trail) {
-            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             char out[16];
-            char* in_ptr = in;
-            std::size_t in_left = sizeof in;
-            char* out_ptr = out;
-            std::size_t out_left = sizeof out;
-            iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
-            std::size_t result = iconv(converter.get(), &in_ptr, &in_left, &out_ptr, &out_left);
-            auto produced = static_cast<std::size_t>(out_ptr - out);
+            const std::size_t produced = converter.convertPair(static_cast<unsigned char>(lead),
+                                                               static_cast<unsigned char>(trail), out);
             // Only a pair that becomes exactly one character counts; anything else is invalid.
-            if (result == static_cast<std::size_t>(-1) || in_left != 0 || produced == 0 ||
+            if (produced == 0 ||
                 utf8SequenceLength(static_cast<unsigned char>(out[0])) != produced) {
                 continue;
             }

@@ -62,7 +62,7 @@ void replaceFileAtomically(const fs::path& target, std::string_view bytes) {
         discard(temporary);
         throw fs::filesystem_error("cannot write", temporary, error);
     }
-    if (const std::error_code renamed = replaceFile(temporary, target)) {
+    if (const std::error_code renamed = replaceFile(temporary, target, temporaryPathFor(target))) {
         discard(temporary);
         throw fs::filesystem_error("cannot replace", temporary, target, renamed);
     }
@@ -76,7 +76,8 @@ void removeStaleTemporaries(const fs::path& directory) {
             stale.push_back(entry.path());
         }
     }
+    // One a reader still holds may refuse to go (on Windows); the next save tries again.
     for (const fs::path& path : stale) {
-        fs::remove(path);
+        discard(path);
     }
 }

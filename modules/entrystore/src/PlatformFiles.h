@@ -11,9 +11,11 @@
 // returning, so that a rename that follows can never publish an empty or partial file.
 std::error_code writeDurably(const std::filesystem::path& path, std::string_view bytes);
 
-// Renames `from` over `to` in one step: a reader sees the old file or the new one. Goes ahead while
-// readEntryFile holds `to` open.
-std::error_code replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames `from` over `to`: a reader sees the old file or the new one. Goes ahead while an
+// EntryFileReader holds `to` open; where the system refuses that, `to` is first renamed to `aside`
+// (a free name that removeStaleTemporaries clears) and removed after.
+std::error_code replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                            const std::filesystem::path& aside);
 
 // False for names this platform's file system cannot hold as they are.
 bool platformAcceptsName(std::string_view name);

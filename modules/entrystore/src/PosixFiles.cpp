@@ -68,7 +68,7 @@ std::error_code writeDurably(const fs::path& path, std::string_view bytes) {
     return {};
 }
 
-std::error_code replaceFile(const fs::path& from, const fs::path& to) {
+std::error_code replaceFile(const fs::path& from, const fs::path& to, const fs::path&) {
     if (std::rename(from.c_str(), to.c_str()) != 0) {
         return lastError();
     }

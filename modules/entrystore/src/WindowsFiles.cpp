@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "PlatformFiles.h"
 #include "WindowsNames.h"
@@ -63,6 +64,31 @@ bool mayPass(DWORD error) {
            error == ERROR_LOCK_VIOLATION;
 }
 
+// Windows 10's rename with POSIX semantics replaces a file that a reader holds open (having allowed
+// its deletion) in one step, the reader keeping the old file. Not every file system has it.
+// FileRenameInfoEx, which mingw-w64's headers declare only for a later _WIN32_WINNT.
+constexpr auto file_rename_info_ex =
+    static_cast<FILE_INFO_BY_HANDLE_CLASS>(FileIdExtdDirectoryRestartInfo + 2);
+
+bool renameOverOpenFile(const fs::path& from, const fs::path& to) {
+    FileHandle source(CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!source.valid()) {
+        return false;
+    }
+    const std::wstring target = fs::absolute(to).wstring();
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + (target.size() + 1) * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::copy(target.begin(), target.end(), info->FileName);
+    info->FileName[target.size()] = L'\0';
+    return SetFileInformationByHandle(source.get(), file_rename_info_ex, info,
+                                      static_cast<DWORD>(buffer.size())) != 0;
+}
+
 }  // namespace
 
 std::error_code writeDurably(const fs::path& path, std::string_view bytes) {
@@ -84,15 +110,33 @@ std::error_code writeDurably(const fs::path& path, std::string_view bytes) {
     return {};
 }
 
-std::error_code replaceFile(const fs::path& from, const fs::path& to) {
+std::error_code replaceFile(const fs::path& from, const fs::path& to, const fs::path& aside) {
+    constexpr DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     constexpr auto pause = std::chrono::milliseconds(20);
     constexpr int attempts = 100;
     for (int attempt = 1;; ++attempt) {
-        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (MoveFileExW(from.c_str(), to.c_str(), flags)) {
             return {};
         }
         const std::error_code error = lastError();
-        if (attempt == attempts || !mayPass(static_cast<DWORD>(error.value())) || isDirectory(to)) {
+        if (!mayPass(static_cast<DWORD>(error.value())) || isDirectory(to)) {
+            return error;
+        }
+        if (renameOverOpenFile(from, to)) {
+            return {};
+        }
+        // Without it Windows will not replace a file that is open, not even for a reader that
+        // allows its deletion; it does let such a file be renamed, which frees the name for the new
+        // one. A reader keeps the old file whole. The two renames are not one step: a query between
+        // them finds the file missing, as it would before the first save.
+        if (MoveFileExW(to.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            if (MoveFileExW(from.c_str(), to.c_str(), flags)) {
+                DeleteFileW(aside.c_str());  // or at the next save, once the reader is done
+                return {};
+            }
+            MoveFileExW(aside.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+        }
+        if (attempt == attempts) {
             return error;
         }
         std::this_thread::sleep_for(pause);

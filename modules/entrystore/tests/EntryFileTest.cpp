@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +55,8 @@ TEST(EntryFile, OpenReaderDoesNotStopASave) {
 }
 
 // The same race left to the scheduler: queries read the entry over and over while saves replace it.
+// A query may find the entry's file missing only on Windows without rename-over-open support, for the
+// moment between the two renames that stand in for it there.
 TEST(EntryFile, SavesAndQueriesOfOneEntryRunSideBySide) {
     TempDir root;
     const EntryStore store(root / "succulents");
@@ -63,13 +66,19 @@ TEST(EntryFile, SavesAndQueriesOfOneEntryRunSideBySide) {
 
     std::atomic<bool> saving{true};
     std::atomic<int> reads{0};
+    std::atomic<int> missing{0};
     std::atomic<int> torn{0};
     std::thread query([&] {
         while (saving || reads == 0) {
-            const std::string picture = readEntryFile(picture_path);
+            try {
+                const std::string picture = readEntryFile(picture_path);
+                torn += picture != pictures[0] && picture != pictures[1];
+            } catch (const fs::filesystem_error&) {
+                ++missing;
+            }
             const auto intro = store.loadRecord("玉露");
-            torn += picture != pictures[0] && picture != pictures[1];
-            torn += !intro || (intro != recordWith("0").intro && intro != recordWith("1").intro);
+            missing += !intro;
+            torn += intro && intro != recordWith("0").intro && intro != recordWith("1").intro;
             ++reads;
         }
     });
@@ -80,6 +89,10 @@ TEST(EntryFile, SavesAndQueriesOfOneEntryRunSideBySide) {
     saving = false;
     query.join();
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+#ifndef _WIN32
+    EXPECT_EQ(missing, 0) << "of " << reads << " reads";
+#endif
+    std::printf("%d reads, %d found a file missing\n", reads.load(), missing.load());
 }
 
 }  // namespace

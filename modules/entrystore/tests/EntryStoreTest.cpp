@@ -167,6 +167,9 @@ TEST(EntryStore, PlainFileInPlaceOfAnEntryDirectory) {
 }
 
 TEST(EntryStore, SymlinkInPlaceOfAnEntryDirectoryIsNeitherWrittenNorReadThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "mingw-w64's std::filesystem cannot make symbolic links";
+#endif
     StoreFixture fixture;
     const fs::path elsewhere = fixture.root / "elsewhere";
     fs::create_directory(elsewhere);
@@ -200,15 +203,17 @@ TEST(EntryStore, LoadRecordReadsOnlyARegularFileOfAtMostOneMebibyte) {
     writeFile(entry / "info.pkl", encodeRecord(largest));
     EXPECT_EQ(fixture.store.loadRecord("a"), std::nullopt);
 
+#ifndef _WIN32
+    // mingw-w64's std::filesystem cannot make symbolic links, and Windows file systems have no
+    // FIFOs.
+
     // A symlink to a record elsewhere is not read either.
     writeFile(fixture.root / "record.pkl", encodeRecord(recordNamed("a")));
     fs::remove(entry / "info.pkl");
     fs::create_symlink(fixture.root / "record.pkl", entry / "info.pkl");
     EXPECT_EQ(fixture.store.loadRecord("a"), std::nullopt);
 
-#ifndef _WIN32
-    // Opening a FIFO for reading waits for a writer that never comes. (Windows file systems have
-    // no FIFOs.)
+    // Opening a FIFO for reading waits for a writer that never comes.
     fs::remove(entry / "info.pkl");
     ASSERT_EQ(mkfifo((entry / "info.pkl").c_str(), 0600), 0);
     auto loaded = std::async(std::launch::async, [&] { return fixture.store.loadRecord("a"); });
