@@ -21,7 +21,8 @@ timed() {
 }
 
 scripts/windows/install-packages.sh
-JOBS=${JOBS:-$(nproc)} timed scripts/windows/deps.sh
+export JOBS=${JOBS:-$(nproc)}
+timed scripts/windows/deps.sh
 
 timed cmake -S . -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

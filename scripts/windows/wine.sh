@@ -10,10 +10,11 @@ start_wine() {
     # No prompts for Wine's Mono and Gecko, which nothing here needs.
     export WINEDLLOVERRIDES="mscoree,mshtml="
     mkdir -p "$WINEPREFIX"
+    # Fails when this prefix's server already runs, which is as good.
+    wineserver -p60 2>/dev/null || true
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         wineboot --init >/dev/null 2>&1
     fi
-    wineserver -p60
 }
 
 # to_windows PATH: the Windows form of a path of this machine (Z:\...).

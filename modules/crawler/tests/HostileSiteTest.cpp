@@ -314,11 +314,20 @@ std::vector<HostileRow> hostileRows() {
          [](HostileSite& site) { site.retitle("a/../../b"); },
          Outcome::completes,
          {"a-..-..-b"}},
+#ifdef _WIN32
+        {"TitleCon",
+         "a device name on Windows: skipped, the walk goes on",
+         [](HostileSite& site) { site.retitle("con"); },
+         Outcome::completes,
+         {},
+         wentOnToA3},
+#else
         {"TitleCon",
          "an ordinary name on this system: stored",
          [](HostileSite& site) { site.retitle("con"); },
          Outcome::completes,
          {"con"}},
+#endif
         {"TitleDrive",
          "refused name (':' names a drive or stream on Windows): skipped",
          [](HostileSite& site) { site.retitle("C:"); },
@@ -332,12 +341,12 @@ std::vector<HostileRow> hostileRows() {
          {},
          wentOnToA3},
         // libxml2 ends an attribute value at a character reference to NUL, so the name is what
-        // stands before it and never holds a NUL.
+        // stands before it and never holds a NUL. ("Nul" itself would be a device name on Windows.)
         {"TitleNulEscape",
          "stored under the text before the escape",
-         [](HostileSite& site) { site.retitle("Nul&#0;Name"); },
+         [](HostileSite& site) { site.retitle("Nuo&#0;Name"); },
          Outcome::completes,
-         {"Nul"}},
+         {"Nuo"}},
     };
 }
 
