@@ -14,6 +14,7 @@
 #include <QTextEdit>
 
 #include "DescriptionText.h"
+#include "NameCompleter.h"
 #include "picture/PanelPicture.h"
 #include "picture/PictureFile.h"
 
@@ -79,6 +80,8 @@ Halvorin::Halvorin(CrawlerSettings settings, QWidget* parent)
     }
     placeWidgets();
     connectActions();
+    name_completer = new NameCompleter(line_edit, store, this);
+    connect(this, &Halvorin::updateEnded, name_completer, &NameCompleter::refresh);
 }
 
 Halvorin::~Halvorin() {

@@ -18,6 +18,7 @@
 
 class QGridLayout;
 class QLabel;
+class NameCompleter;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -71,6 +72,7 @@ private:
     QLabel* label_result;
     QTextEdit* text_result;
     QLabel* show_label;
+    NameCompleter* name_completer;
 
     EntryStore store;
     std::mt19937 random;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,20 +134,32 @@ std::string widePng(int width, int height) {
     return bytes.toStdString();
 }
 
+// The best quality at which the picture stays within the byte bound.
+std::string jpegWithin(const PixelBuffer& picture) {
+    JpegOptions options;
+    for (const int quality : {95, 85, 75, 60, 45, 30}) {
+        options.quality = quality;
+        std::string jpeg = encodeJpegWith(picture, options);
+        if (jpeg.size() <= kMostJpegBytes) {
+            return jpeg;
+        }
+    }
+    throw std::runtime_error("no quality keeps the picture within the byte bound");
+}
+
 std::vector<HostilePicture> costliestAllowed() {
     JpegOptions photo;
     photo.quality = 95;
     JpegOptions progressive;
     progressive.progressive = true;
     return {
-        {"JPEG 6000 x 4300 noise, q95 (near the file cap)",
-         encodeJpegWith(noise(6000, 4300, 3), photo), false},
-        {"JPEG 8192 x 8192 photo-like (pixel bound)", encodeJpegWith(photoNoise(8192, 8192), photo),
-         false},
+        {"JPEG 4096 x 3200 noise, q95 (near the byte bound)",
+         encodeJpegWith(noise(4096, 3200, 3), photo), false},
+        {"JPEG 8192 x 8192 photo-like (pixel bound)", jpegWithin(photoNoise(8192, 8192)), false},
         {"progressive JPEG 4032 x 3024 noise, 4:2:0",
          encodeJpegWith(noise(4032, 3024, 3), progressive), false},
-        {"progressive JPEG 5456 x 4096 noise, 4:2:0 (coefficient bound)",
-         encodeJpegWith(noise(5456, 4096, 3), progressive), false},
+        {"progressive JPEG 4288 x 3216 noise, 4:2:0 (coefficient bound)",
+         encodeJpegWith(noise(4288, 3216, 3), progressive), false},
         {"PNG 2048 x 2048 noise (pixel bound)", encodePng(noise(2048, 2048, 3)), false},
         {"PNG 2048 x 2048 RGBA photo-like", encodePng(withAlpha(photoNoise(2048, 2048))), false},
         {"PNG 1672 x 1672 16-bit RGBA noise (memory bound)", widePng(1672, 1672), false},

@@ -34,6 +34,12 @@ WORST_RECORD_TARGET_MS = 100.0
 # One query of any picture the crawler can store, hostile or not: shown or refused within these.
 PICTURE_CPU_TARGET_MS = 250
 PICTURE_PEAK_TARGET_MB = 150
+# Name completion: building the index and one keystroke's proposals. Judged on CPU time, like the
+# crawler's row: on a shared machine the real time mostly measures the other processes.
+COMPLETION_TARGETS_MS = {"BM_BuildNameIndex/": 50.0, "BM_ProposeKeystroke/": 2.0}
+# Its memory row shows the heap the index took, a counter of this benchmark, instead of a time.
+COMPLETION_MEMORY = "BM_NameIndexMemory/"
+COMPLETION_MEMORY_TARGET_MB = 5.0
 
 
 def load(path):
@@ -51,6 +57,13 @@ def main_medians(bench):
         scale = UNIT_MS[entry.get("time_unit", "ns")]
         found[entry["run_name"]] = (entry["real_time"] * scale, entry["cpu_time"] * scale)
     return found
+
+
+def counter_median(bench, prefix, counter):
+    values = [entry[counter] for entry in bench["benchmarks"]
+              if entry["run_name"].startswith(prefix) and counter in entry
+              and entry.get("run_type") == "iteration"]
+    return median_of(values)
 
 
 def rounds(results):
@@ -116,6 +129,12 @@ def main():
                 target = f"<= {limit}x peer"
                 met = "yes" if real_ratio <= limit else "no"
             name += " *"
+        elif name.startswith(COMPLETION_MEMORY):
+            continue
+        elif any(name.startswith(prefix) for prefix in COMPLETION_TARGETS_MS):
+            limit = next(v for k, v in COMPLETION_TARGETS_MS.items() if name.startswith(k))
+            target = f"<= {limit} ms CPU"
+            met = "yes" if cpu <= limit else "no"
         elif name.startswith(CRAWL_PREFIX):
             plants = int(name[len(CRAWL_PREFIX):].split("/")[0])
             real, cpu = real / plants, cpu / plants
@@ -134,6 +153,12 @@ def main():
         if theirs:
             rows.append((label, "-", "-", ms(median_of([r for r, _ in theirs])),
                          ms(median_of([c for _, c in theirs])), "-", "-", "-"))
+
+    index_mb = counter_median(bench, COMPLETION_MEMORY, "heap_growth_MB")
+    if index_mb is not None:
+        rows.append(("Name index for 10,000 names, heap MB", ms(index_mb), "-", "-", "-", "-",
+                     f"<= {COMPLETION_MEMORY_TARGET_MB} MB",
+                     "yes" if index_mb <= COMPLETION_MEMORY_TARGET_MB else "no"))
 
     startup_path = os.path.join(results, "startup.json")
     if os.path.exists(startup_path):

@@ -23,15 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kHost = "127.0.0.1";
-constexpr const char* kDefaultRoot = "resources/demo-site";
+constexpr const char* host = "127.0.0.1";
+constexpr const char* default_root = "resources/demo-site";
 // The crawler follows the absolute URLs it finds on the pages, so the pages name the site through
 // this placeholder and learn the real address, port included, only when served.
-constexpr const char* kSitePlaceholder = "{{SITE}}";
-constexpr const char* kFirstListPage = "/duorou/list_1_1.html";
-constexpr int kUsageStatus = 2;
+constexpr const char* site_placeholder = "{{SITE}}";
+constexpr const char* first_list_page = "/duorou/list_1_1.html";
+constexpr int usage_status = 2;
 // Short, so that a stop is not held up for long by a client that keeps its connection open.
-constexpr time_t kKeepAliveSeconds = 1;
+constexpr time_t keep_alive_seconds = 1;
 
 volatile std::sig_atomic_t stop_requested = 0;
 
@@ -41,7 +41,7 @@ void requestStop(int) {
 
 struct Options {
     int port = 0;
-    std::string root = kDefaultRoot;
+    std::string root = default_root;
 };
 
 std::optional<int> parsePort(const std::string& text) {
@@ -143,7 +143,7 @@ void serveFile(const fs::path& root, const std::string& site, const httplib::Req
         return;
     }
     if (file->extension() == ".html") {
-        replaceAll(*content, kSitePlaceholder, site);
+        replaceAll(*content, site_placeholder, site);
     }
     response.set_content(*content, contentType(*file));
 }
@@ -163,9 +163,9 @@ void exclusivePort(socket_t sock) {
 // connections; a port of 0 takes any free one.
 int bindServer(httplib::Server& server, int port) {
     if (port == 0) {
-        return server.bind_to_any_port(kHost);
+        return server.bind_to_any_port(host);
     }
-    return server.bind_to_port(kHost, port) ? port : -1;
+    return server.bind_to_port(host, port) ? port : -1;
 }
 
 // A signal handler may only set a flag; this turns the flag into a stop of the server. Stopping
@@ -188,18 +188,18 @@ int serve(const Options& options) {
     }
     httplib::Server server;
     server.set_socket_options(exclusivePort);
-    server.set_keep_alive_timeout(kKeepAliveSeconds);
+    server.set_keep_alive_timeout(keep_alive_seconds);
     const int port = bindServer(server, options.port);
     if (port < 0) {
-        std::cerr << "Halvorin-demo-site: cannot listen on " << kHost << ':' << options.port
+        std::cerr << "Halvorin-demo-site: cannot listen on " << host << ':' << options.port
                   << '\n';
         return 1;
     }
-    const std::string site = "http://" + std::string(kHost) + ':' + std::to_string(port);
+    const std::string site = "http://" + std::string(host) + ':' + std::to_string(port);
     const fs::path root = options.root;
     // The pages link "home" to the site's root, which the copy does not have; the list is nearest.
     server.Get("/", [](const httplib::Request&, httplib::Response& response) {
-        response.set_redirect(kFirstListPage);
+        response.set_redirect(first_list_page);
     });
     server.Get(".*", [root, site](const httplib::Request& request, httplib::Response& response) {
         serveFile(root, site, request, response);
@@ -223,9 +223,9 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = parseArguments(argc, argv);
     if (!options) {
         std::cerr << "usage: Halvorin-demo-site PORT [ROOT_DIR]\n"
-                  << "  serves ROOT_DIR (default " << kDefaultRoot << ") on http://" << kHost
+                  << "  serves ROOT_DIR (default " << default_root << ") on http://" << host
                   << ":PORT; a PORT of 0 picks a free one\n";
-        return kUsageStatus;
+        return usage_status;
     }
     return serve(*options);
 }

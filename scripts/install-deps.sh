@@ -19,6 +19,8 @@ packages=(
     # rating symbols ⭐ ☀ 💧: 2.9 MB to download, where fonts-noto-cjk and fonts-noto-color-emoji
     # are 66 MB.
     fonts-wqy-microhei fonts-symbola
+    # Build-time only: the Unihan database and the script that turns it into the readings table.
+    python3 unicode-data
     "$@"
 )
 

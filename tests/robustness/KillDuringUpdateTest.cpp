@@ -25,7 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPlants = 12;
+constexpr int plant_count = 12;
 
 // Leftovers of an interrupted save: "." + the file's name + ".tmp-" + 16 hex digits.
 bool isTemporaryName(const std::string& name) {
@@ -81,7 +81,7 @@ protected:
     void serveSite() {
         std::mt19937 random(7);
         std::vector<std::vector<SitePlant>> pages(3);
-        for (int k = 0; k < kPlants; ++k) {
+        for (int k = 0; k < plant_count; ++k) {
             const SitePlant plant{"p" + std::to_string(k), "Plant " + std::to_string(k)};
             pages[static_cast<std::size_t>(k / 4)].push_back(plant);
             Versions& served = plants[plant.title];
@@ -243,7 +243,7 @@ TEST_F(KillDuringUpdateTest, EveryKillLeavesWholeFilesAndTheNextUpdateCompletesA
     version = 0;
     ASSERT_NO_FATAL_FAILURE(runUpdate(data_dir));
     const State state = checkData(0);
-    EXPECT_EQ(state.complete, kPlants);
+    EXPECT_EQ(state.complete, plant_count);
     EXPECT_EQ(state.partial, 0);
     EXPECT_EQ(state.temporaries, 0);
 }

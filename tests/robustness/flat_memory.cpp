@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int kPages = 100;
-constexpr int kPerPage = 20;
-constexpr int kWarmUpItems = 100;
-constexpr long kAllowedGrowthKiB = 10 * 1024;
+constexpr int page_count = 100;
+constexpr int per_page = 20;
+constexpr int warm_up_items = 100;
+constexpr long allowed_growth_kib = 10 * 1024;
 
 // The resident set size in KiB, from /proc/self/status.
 long residentKiB() {
@@ -39,16 +39,16 @@ int run() {
         unsetEnvironmentVariable(name);
     }
     SiteFixture site;
-    std::vector<std::vector<SitePlant>> pages(kPages);
-    for (int k = 0; k < kPages * kPerPage; ++k) {
+    std::vector<std::vector<SitePlant>> pages(page_count);
+    for (int k = 0; k < page_count * per_page; ++k) {
         const std::string id = std::to_string(k);
-        pages[static_cast<std::size_t>(k / kPerPage)].push_back({id, "Plant " + id});
+        pages[static_cast<std::size_t>(k / per_page)].push_back({id, "Plant " + id});
     }
     site.servePages(pages);
 
     CrawlerSettings settings = site.settings();
     std::vector<long> resident;  // after each item
-    resident.reserve(kPages * kPerPage);
+    resident.reserve(page_count * per_page);
     settings.pause = [&site, &resident](std::chrono::duration<double>) {
         resident.push_back(residentKiB());
         // The test server's record of requests would otherwise grow with every item.
@@ -60,22 +60,22 @@ int run() {
     }
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
 
-    if (resident.size() != static_cast<std::size_t>(kPages * kPerPage)) {
+    if (resident.size() != static_cast<std::size_t>(page_count * per_page)) {
         std::fprintf(stderr, "flat_memory: %zu items crawled, not %d\n", resident.size(),
-                     kPages * kPerPage);
+                     page_count * per_page);
         return 1;
     }
-    const long baseline = resident[kWarmUpItems - 1];
-    const long peak = *std::max_element(resident.begin() + kWarmUpItems, resident.end());
+    const long baseline = resident[warm_up_items - 1];
+    const long peak = *std::max_element(resident.begin() + warm_up_items, resident.end());
     std::printf(
         "flat_memory: %zu items in %.1f s; VmRSS after item 1: %ld KiB, 100: %ld KiB, "
         "500: %ld KiB, 1000: %ld KiB, 2000: %ld KiB; peak after item 100: %ld KiB, growth "
         "%ld KiB (limit %ld KiB)\n",
         resident.size(), seconds.count(), resident.front(), baseline, resident[499], resident[999],
-        resident.back(), peak, peak - baseline, kAllowedGrowthKiB);
-    if (peak - baseline >= kAllowedGrowthKiB) {
+        resident.back(), peak, peak - baseline, allowed_growth_kib);
+    if (peak - baseline >= allowed_growth_kib) {
         std::fprintf(stderr, "flat_memory: resident memory grew by %ld KiB after item %d\n",
-                     peak - baseline, kWarmUpItems);
+                     peak - baseline, warm_up_items);
         return 1;
     }
     return 0;

@@ -68,28 +68,28 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         throw std::runtime_error("cannot start " + program);
     }
     CloseHandle(started.hThread);
-    process_ = reinterpret_cast<std::intptr_t>(started.hProcess);
+    process = reinterpret_cast<std::intptr_t>(started.hProcess);
 }
 
 ChildProcess::~ChildProcess() {
-    if (!exit_) {
+    if (!ended) {
         kill();
         wait();
     }
-    CloseHandle(handleOf(process_));
+    CloseHandle(handleOf(process));
 }
 
 void ChildProcess::kill() {
-    TerminateProcess(handleOf(process_), killed_status);
+    TerminateProcess(handleOf(process), killed_status);
 }
 
 std::optional<ChildProcess::Exit> ChildProcess::poll() {
-    if (!exit_ && WaitForSingleObject(handleOf(process_), 0) == WAIT_OBJECT_0) {
+    if (!ended && WaitForSingleObject(handleOf(process), 0) == WAIT_OBJECT_0) {
         DWORD status = 0;
-        GetExitCodeProcess(handleOf(process_), &status);
-        exit_ = Exit{status == killed_status, static_cast<int>(status)};
+        GetExitCodeProcess(handleOf(process), &status);
+        ended = Exit{status == killed_status, static_cast<int>(status)};
     }
-    return exit_;
+    return ended;
 }
 
 void unsetEnvironmentVariable(const char* name) {
@@ -110,29 +110,29 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
         throw std::runtime_error("cannot start " + program);
     }
-    process_ = pid;
+    process = pid;
 }
 
 ChildProcess::~ChildProcess() {
-    if (!exit_) {
+    if (!ended) {
         kill();
         wait();
     }
 }
 
 void ChildProcess::kill() {
-    if (!exit_) {
-        ::kill(static_cast<pid_t>(process_), SIGKILL);
+    if (!ended) {
+        ::kill(static_cast<pid_t>(process), SIGKILL);
     }
 }
 
 std::optional<ChildProcess::Exit> ChildProcess::poll() {
     int status = 0;
-    if (!exit_ && waitpid(static_cast<pid_t>(process_), &status, WNOHANG) == process_) {
+    if (!ended && waitpid(static_cast<pid_t>(process), &status, WNOHANG) == process) {
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        exit_ = Exit{killed, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+        ended = Exit{killed, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
     }
-    return exit_;
+    return ended;
 }
 
 void unsetEnvironmentVariable(const char* name) {
@@ -145,7 +145,7 @@ ChildProcess::Exit ChildProcess::wait() {
     while (!poll()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return *exit_;
+    return *ended;
 }
 
 std::optional<ChildProcess::Exit> ChildProcess::waitFor(std::chrono::milliseconds limit) {
@@ -153,5 +153,5 @@ std::optional<ChildProcess::Exit> ChildProcess::waitFor(std::chrono::millisecond
     while (!poll() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return exit_;
+    return ended;
 }

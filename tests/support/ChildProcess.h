@@ -30,8 +30,8 @@ public:
 private:
     std::optional<Exit> poll();
 
-    std::intptr_t process_ = -1;  // a pid, or a Windows process HANDLE
-    std::optional<Exit> exit_;
+    std::intptr_t process = -1;  // a pid, or a Windows process HANDLE
+    std::optional<Exit> ended;
 };
 
 // Removes a variable from this process's environment, which children inherit.

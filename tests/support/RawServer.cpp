@@ -78,34 +78,34 @@ bool isValid(NativeSocket socket) {
 
 }  // namespace
 
-RawServer::RawServer(Answer answer) : answer_(std::move(answer)) {
+RawServer::RawServer(Answer answer) : answerer(std::move(answer)) {
     startSockets();
-    const NativeSocket listener = socket(AF_INET, SOCK_STREAM, 0);
+    const NativeSocket opened = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     Length length = sizeof address;
-    if (!isValid(listener) || bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listener, 8) != 0 ||
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (isValid(listener)) {
-            closeSocket(listener);
+    if (!isValid(opened) || bind(opened, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(opened, 8) != 0 ||
+        getsockname(opened, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (isValid(opened)) {
+            closeSocket(opened);
         }
         throw std::runtime_error("the raw server could not listen on 127.0.0.1");
     }
-    listener_ = static_cast<Socket>(listener);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { serve(); });
+    listener = static_cast<Socket>(opened);
+    bound_port = ntohs(address.sin_port);
+    thread = std::thread([this] { serve(); });
 }
 
 RawServer::~RawServer() {
-    wakeAccept(native(listener_));
-    thread_.join();
-    closeListener(native(listener_));
+    wakeAccept(native(listener));
+    thread.join();
+    closeListener(native(listener));
 }
 
 std::string RawServer::root() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return "http://127.0.0.1:" + std::to_string(bound_port);
 }
 
 void RawServer::sendAll(Socket socket, std::string_view bytes) {
@@ -129,11 +129,11 @@ void RawServer::resetOnClose(Socket socket) {
 
 void RawServer::serve() {
     for (;;) {
-        const NativeSocket client = accept(native(listener_), nullptr, nullptr);
+        const NativeSocket client = accept(native(listener), nullptr, nullptr);
         if (!isValid(client)) {
             return;
         }
-        ++connections_;
+        ++accepted;
         // A client that sends no complete head must not hold the server forever.
         setReceiveTimeout(client, 5);
         std::string head;
@@ -145,7 +145,7 @@ void RawServer::serve() {
             }
             head.append(buffer, static_cast<std::size_t>(got));
         }
-        answer_(static_cast<Socket>(client), head.substr(0, head.find("\r\n\r\n")));
+        answerer(static_cast<Socket>(client), head.substr(0, head.find("\r\n\r\n")));
         closeSocket(client);
     }
 }

@@ -25,7 +25,7 @@ public:
 
     // "http://127.0.0.1:<port>", without a trailing slash.
     std::string root() const;
-    int connections() const { return connections_; }
+    int connections() const { return accepted; }
 
     // Writes all of `bytes`, or as much as the peer takes before it goes away.
     static void sendAll(Socket socket, std::string_view bytes);
@@ -35,9 +35,9 @@ public:
 private:
     void serve();
 
-    Answer answer_;
-    Socket listener_ = -1;
-    int port_ = 0;
-    std::atomic<int> connections_{0};
-    std::thread thread_;
+    Answer answerer;
+    Socket listener = -1;
+    int bound_port = 0;
+    std::atomic<int> accepted{0};
+    std::thread thread;
 };

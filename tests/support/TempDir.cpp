@@ -13,7 +13,7 @@ TempDir::TempDir() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path candidate = fs::temp_directory_path() / ("halvorin-test-" + std::to_string(random()));
         if (fs::create_directory(candidate)) {
-            path_ = candidate;
+            directory = candidate;
             return;
         }
     }
@@ -22,16 +22,16 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    fs::remove_all(directory, ignored);
 }
 
-CurrentDirectory::CurrentDirectory(const fs::path& directory) : previous_(fs::current_path()) {
+CurrentDirectory::CurrentDirectory(const fs::path& directory) : previous(fs::current_path()) {
     fs::current_path(directory);
 }
 
 CurrentDirectory::~CurrentDirectory() {
     std::error_code ignored;
-    fs::current_path(previous_, ignored);
+    fs::current_path(previous, ignored);
 }
 
 std::string readFile(const fs::path& path) {

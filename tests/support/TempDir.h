@@ -12,11 +12,11 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
+    const std::filesystem::path& path() const { return directory; }
+    std::filesystem::path operator/(const std::filesystem::path& relative) const { return directory / relative; }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path directory;
 };
 
 // Makes `directory` the working directory until destroyed, then restores the previous one.
@@ -28,7 +28,7 @@ public:
     CurrentDirectory& operator=(const CurrentDirectory&) = delete;
 
 private:
-    std::filesystem::path previous_;
+    std::filesystem::path previous;
 };
 
 std::string readFile(const std::filesystem::path& path);

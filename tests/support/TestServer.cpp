@@ -5,14 +5,14 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "text/Ascii.h"
+
 namespace {
 
 bool sameName(const std::string& a, const std::string& b) {
-    auto lower = [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
 }
 
 // cpp-httplib files the peer's and its own address among the request headers; the client never sent
@@ -46,7 +46,7 @@ int RecordedRequest::headerCount(const std::string& name) const {
 TestServer::TestServer() {
     // Every request, whatever its method, is recorded and answered here, so routing never depends
     // on cpp-httplib's pattern matching of the decoded path.
-    server_.set_pre_routing_handler(
+    server.set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response& response) {
             RecordedRequest record;
             record.path = request.target;
@@ -60,13 +60,13 @@ TestServer::TestServer() {
             }
             Handler handler;
             {
-                std::lock_guard<std::mutex> lock(mutex_);
-                requests_.push_back(std::move(record));
+                std::lock_guard<std::mutex> lock(mutex);
+                recorded.push_back(std::move(record));
                 // Routes may be given either as sent (percent-encoded, with or without the query)
                 // or decoded, as a test finds more readable.
                 const std::string raw_path = request.target.substr(0, request.target.find('?'));
                 for (const std::string* key : {&request.target, &raw_path, &request.path}) {
-                    if (auto route = routes_.find(*key); route != routes_.end()) {
+                    if (auto route = routes.find(*key); route != routes.end()) {
                         handler = route->second;
                         break;
                     }
@@ -81,19 +81,19 @@ TestServer::TestServer() {
             return httplib::Server::HandlerResponse::Handled;
         });
 
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) {
+    bound_port = server.bind_to_any_port("127.0.0.1");
+    if (bound_port <= 0) {
         throw std::runtime_error("the test server could not bind to 127.0.0.1");
     }
     auto listener_ended = std::make_shared<std::atomic<bool>>(false);
-    thread_ = std::thread([this, listener_ended] {
-        server_.listen_after_bind();
+    thread = std::thread([this, listener_ended] {
+        server.listen_after_bind();
         *listener_ended = true;
     });
     // stop() does nothing until the server runs, so the destructor could otherwise hang in join().
-    while (!server_.is_running()) {
+    while (!server.is_running()) {
         if (*listener_ended) {
-            thread_.join();
+            thread.join();
             throw std::runtime_error("the test server could not listen on 127.0.0.1");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -101,17 +101,17 @@ TestServer::TestServer() {
 }
 
 TestServer::~TestServer() {
-    server_.stop();
-    thread_.join();
+    server.stop();
+    thread.join();
 }
 
 std::string TestServer::root() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return "http://127.0.0.1:" + std::to_string(bound_port);
 }
 
 void TestServer::on(const std::string& path, Handler handler) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    routes_[path] = std::move(handler);
+    std::lock_guard<std::mutex> lock(mutex);
+    routes[path] = std::move(handler);
 }
 
 void TestServer::serve(const std::string& path, std::string body, std::string content_type) {
@@ -122,11 +122,11 @@ void TestServer::serve(const std::string& path, std::string body, std::string co
 }
 
 std::vector<RecordedRequest> TestServer::requests() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return requests_;
+    std::lock_guard<std::mutex> lock(mutex);
+    return recorded;
 }
 
 void TestServer::clearRequests() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requests_.clear();
+    std::lock_guard<std::mutex> lock(mutex);
+    recorded.clear();
 }

@@ -42,10 +42,10 @@ public:
     void clearRequests();
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::map<std::string, Handler> routes_;
-    std::vector<RecordedRequest> requests_;
+    httplib::Server server;
+    int bound_port = 0;
+    std::thread thread;
+    mutable std::mutex mutex;
+    std::map<std::string, Handler> routes;
+    std::vector<RecordedRequest> recorded;
 };

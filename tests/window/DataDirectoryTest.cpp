@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
 
 #include <QProcess>
 #include <QTest>
-#include <QThread>
 
 #include "PictureMakers.h"
 #include "SiteFixture.h"
@@ -14,7 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kIdle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+constexpr int update_timeout_ms = 20'000;
 
 // The lock holder program on a data directory, in a process of its own, until it is told to end.
 class OtherWriter {
@@ -44,11 +46,6 @@ protected:
         return settings;
     }
 
-    static bool updateEnds(Halvorin& window) {
-        auto* button = widget<QPushButton>(window, "button_update");
-        return QTest::qWaitFor([button] { return button->isEnabled(); }, 20'000);
-    }
-
     static void click(Halvorin& window, const char* button) {
         QTest::mouseClick(widget<QPushButton>(window, button), Qt::LeftButton);
     }
@@ -60,9 +57,10 @@ TEST_F(DataDirectoryTest, QueriesReadTheDataDirectoryUpdatesWrite) {
     const fs::path elsewhere = root / "elsewhere";
     fs::create_directory(elsewhere);
     Halvorin window(settingsInto(elsewhere / "plants"));
+    WindowSignals seen(window);
 
     click(window, "button_update");
-    ASSERT_TRUE(updateEnds(window));
+    ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
     EXPECT_TRUE(fs::exists(elsewhere / "plants" / "Plant a2" / "info.pkl"));
     EXPECT_TRUE(fs::is_empty(dataDir()));
 
@@ -74,32 +72,43 @@ TEST_F(DataDirectoryTest, QueriesReadTheDataDirectoryUpdatesWrite) {
 }
 
 TEST_F(DataDirectoryTest, OneUpdateAtATimeAcrossProcesses) {
-    std::atomic<bool> paused{false}, release{false};
+    // The worker holds in its first pause, after the first entry is saved, until released.
+    std::promise<void> paused;
+    std::once_flag first_pause;
+    std::promise<void> release_first;
+    std::shared_future<void> released = release_first.get_future().share();
     CrawlerSettings settings = settingsInto(dataDir());
-    settings.pause = [&](std::chrono::duration<double>) {
-        paused = true;
-        while (!release) {
-            QThread::msleep(2);
-        }
+    settings.pause = [&paused, &first_pause, released](std::chrono::duration<double>) {
+        std::call_once(first_pause, [&paused] { paused.set_value(); });
+        released.wait();
     };
     Halvorin window(settings);
+    // Held after the window, so that when an assertion ends the test early the promise is broken,
+    // which releases the worker, before the window waits for it.
+    std::promise<void> release = std::move(release_first);
+    WindowSignals seen(window);
     auto* button = widget<QPushButton>(window, "button_update");
     {
         const OtherWriter other(dataDir());
         ASSERT_EQ(other.reply, "locked");
         click(window, "button_update");
         EXPECT_TRUE(button->isEnabled()) << "nothing started";
-        QTest::qWait(50);
+        // Joins a worker had one started, and lets its relayed signals arrive.
+        window.waitForUpdate();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(seen.statuses.isEmpty());
+        EXPECT_TRUE(seen.ended.isEmpty());
         EXPECT_TRUE(site.server.requests().empty());
-        EXPECT_EQ(widget<QLabel>(window, "tip_label")->text(), kIdle);
+        EXPECT_EQ(widget<QLabel>(window, "tip_label")->text(), idle);
     }
 
     // Once the other process has ended, a click starts an update, which keeps others out.
     click(window, "button_update");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paused.load(); }, 20'000));
+    ASSERT_EQ(paused.get_future().wait_for(std::chrono::milliseconds(update_timeout_ms)),
+              std::future_status::ready);
     EXPECT_EQ(OtherWriter(dataDir()).reply, "busy");
-    release = true;
-    ASSERT_TRUE(updateEnds(window));
+    release.set_value();
+    ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
     EXPECT_EQ(OtherWriter(dataDir()).reply, "locked");
     EXPECT_TRUE(fs::exists(dataDir() / "Plant a2" / "info.pkl"));
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kEllipsis(QChar(0x2026));
+const QString ellipsis(QChar(0x2026));
 
 class DescriptionTest : public ::testing::Test, public WindowFixture {
 protected:
@@ -51,7 +51,7 @@ TEST_F(DescriptionTest, AnOverlongLineIsCutForTheEyeOnlyAndTheRecordKeepsItWhole
     intro[5] = std::string(200'000, 'w');
     const QStringList lines = queried(intro).split(QStringLiteral("\n\n"));
     ASSERT_EQ(lines.size(), 11);
-    EXPECT_EQ(lines[5], QString(999, 'w') + kEllipsis);
+    EXPECT_EQ(lines[5], QString(999, 'w') + ellipsis);
     EXPECT_EQ(lines[10], QStringLiteral("行10: x"));
     EXPECT_EQ(EntryStore(dataDir()).loadRecord("entry"), intro);
 }
@@ -83,15 +83,15 @@ TEST(DescriptionText, BoundsWhatIsLaidOutAndKeepsTheLinesApart) {
         {"line breaks inside a line", {"a\nb\r\nc\u2028d\u2029e\vf", "g"}, {"a b  c d e f", "g"}},
         {"a cut never splits a surrogate pair",
          {drops},
-         {repeated(QString::fromStdString(drop), 499) + kEllipsis}},
+         {repeated(QString::fromStdString(drop), 499) + ellipsis}},
         {"a run of marks shortened to thirty",
          {"a" + accents + "b"},
          {"a" + repeated(QString::fromStdString(accent), 30) + "b"}},
         {"lines past the whole's budget", std::vector<std::string>(6, std::string(1000, 'x')),
          QStringList{QString(1000, 'x'), QString(1000, 'x'), QString(1000, 'x'), QString(1000, 'x'),
-                     kEllipsis, kEllipsis}},
+                     ellipsis, ellipsis}},
         {"lines past the thirty-second", std::vector<std::string>(40, "y"),
-         QString(32, 'y').split(QString(), Qt::SkipEmptyParts) << kEllipsis},
+         QString(32, 'y').split(QString(), Qt::SkipEmptyParts) << ellipsis},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

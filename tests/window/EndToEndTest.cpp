@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kIdle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
 
 // The bundled demo site on a free port, for the life of the object.
 class DemoSite {
@@ -52,7 +52,7 @@ TEST_F(EndToEndTest, UpdateFromTheDemoSiteThenQueryAPlant) {
     // Three pages of eight plants, each followed by a pause of up to a second.
     ASSERT_TRUE(seen.waitForEnd(120'000));
     EXPECT_TRUE(button->isEnabled());
-    ASSERT_EQ(widget<QLabel>(window, "tip_label")->text(), kIdle);
+    ASSERT_EQ(widget<QLabel>(window, "tip_label")->text(), idle);
     EXPECT_EQ(EntryStore(dataDir()).listNames().size(), 24u);
 
     const qint64 startup_picture = panelKey(window);

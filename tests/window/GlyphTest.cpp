@@ -5,12 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTest>
 #include <QTextLayout>
-#include <QThread>
 
 #include "SiteFixture.h"
 #include "WindowFixture.h"
@@ -97,19 +95,15 @@ TEST_F(GlyphTest, EveryCharacterTheWindowShowsHasAGlyph) {
     window.randomRead();
     lookAt(window);
 
-    const QLabel* tip_label = widget<QLabel>(window, "tip_label");
-    QObject::connect(&window, &Halvorin::statusIssued, &window, [&](const QString& status) {
-        shown.push_back({status, tip_label->font()});
-    });
+    WindowSignals seen(window);
     auto* update = widget<QPushButton>(window, "button_update");
     QTest::mouseClick(update, Qt::LeftButton);
-    QElapsedTimer timer;
-    timer.start();
-    while (!update->isEnabled() && timer.elapsed() < 20'000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
+    ASSERT_TRUE(seen.waitForEnd(20'000)) << "the update did not end";
+    ASSERT_TRUE(update->isEnabled());
+    const QLabel* tip_label = widget<QLabel>(window, "tip_label");
+    for (const QString& status : seen.statusTexts()) {
+        shown.push_back({status, tip_label->font()});
     }
-    ASSERT_TRUE(update->isEnabled()) << "the update did not end";
 
     for (const char* name : {"Plant a1", "Plant a2"}) {
         widget<QLineEdit>(window, "line_edit")->setText(QString::fromUtf8(name));

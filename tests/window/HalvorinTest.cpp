@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kIdle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
 
 bool near(QColor actual, QColor expected, int tolerance = 16) {
     return std::abs(actual.red() - expected.red()) <= tolerance &&
@@ -47,7 +47,7 @@ TEST_F(HalvorinTest, BuildsTheWindowAsLaidOut) {
         {"button_find", QStringLiteral("查询"), 0, 31, 1, 1},
         {"button_random", QStringLiteral("随机读取"), 0, 32, 1, 1},
         {"button_update", QStringLiteral("数据更新"), 0, 33, 1, 1},
-        {"tip_label", kIdle, 1, 0, 1, 31},
+        {"tip_label", idle, 1, 0, 1, 31},
         {"label_result", QStringLiteral("查询结果:"), 2, 0, 1, 1},
         {"text_result", QString(), 3, 0, 1, 34},
         {"show_label", QString(), 3, 34, 1, 1},

@@ -1,36 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <functional>
+#include <chrono>
+#include <future>
 #include <map>
+#include <mutex>
 
-#include <QElapsedTimer>
 #include <QTest>
-#include <QThread>
 
 #include "SiteFixture.h"
 #include "WindowFixture.h"
 
 namespace {
 
-const QString kIdle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
 
 QString progress(int page, int pages) {
     return QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2").arg(page).arg(pages);
 }
 
-bool waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 20'000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
+constexpr int update_timeout_ms = 20'000;
 
 std::string describe(const QRect& rect) {
     return QStringLiteral("%1x%2 at %3,%4")
@@ -68,13 +56,13 @@ TEST_F(StillWindowTest, NoStatusTextMovesAWidget) {
     window.show();
     const Places before = geometries(window);
     const QLabel* tip_label = widget<QLabel>(window, "tip_label");
-    for (const QString& whole : {kIdle, progress(999, 999)}) {
+    for (const QString& whole : {idle, progress(999, 999)}) {
         EXPECT_GE(tip_label->width(), tip_label->fontMetrics().horizontalAdvance(whole))
             << whole.toStdString() << " is cut short";
     }
     const QString texts[] = {progress(1, 3), progress(3, 3), progress(999, 999),
-                             progress(1234567, 1234567), QString(kIdle).repeated(4), QString(),
-                             kIdle};
+                             progress(1234567, 1234567), QString(idle).repeated(4), QString(),
+                             idle};
     for (const QString& text : texts) {
         emit window.statusIssued(text);
         const Places now = geometries(window);
@@ -86,26 +74,37 @@ TEST_F(StillWindowTest, NoStatusTextMovesAWidget) {
 TEST_F(StillWindowTest, AnUpdateMovesNoWidgetBeforeDuringOrAfter) {
     SiteFixture site;
     site.servePages({{{"a1", "Plant a1"}}, {{"b1", "Plant b1"}}});
-    std::atomic<bool> paused{false}, release{false};
+    // The worker holds in its first pause, after the first entry is saved, until released.
+    std::promise<void> paused;
+    std::once_flag first_pause;
+    std::promise<void> release_first;
+    std::shared_future<void> released = release_first.get_future().share();
     CrawlerSettings settings = site.settings();
     settings.savedir = dataDir();
-    settings.pause = [&](std::chrono::duration<double>) {
-        paused = true;
-        while (!release) {
-            QThread::msleep(2);
-        }
+    settings.pause = [&paused, &first_pause, released](std::chrono::duration<double>) {
+        std::call_once(first_pause, [&paused] { paused.set_value(); });
+        released.wait();
     };
     Halvorin window(settings);
+    // Held after the window, so that when an assertion ends the test early the promise is broken,
+    // which releases the worker, before the window waits for it.
+    std::promise<void> release = std::move(release_first);
+    WindowSignals seen(window);
     window.show();
     const Places before = geometries(window);
 
     auto* button = widget<QPushButton>(window, "button_update");
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return paused && status(window) == progress(1, 2); }));
+    ASSERT_EQ(paused.get_future().wait_for(std::chrono::milliseconds(update_timeout_ms)),
+              std::future_status::ready);
+    ASSERT_TRUE(seen.waitForStatus(progress(1, 2), update_timeout_ms));
+    ASSERT_EQ(status(window), progress(1, 2));
     EXPECT_EQ(geometries(window), before) << "during the update";
 
-    release = true;
-    ASSERT_TRUE(waitUntil([&] { return button->isEnabled() && status(window) == kIdle; }));
+    release.set_value();
+    ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
+    ASSERT_TRUE(button->isEnabled());
+    ASSERT_EQ(status(window), idle);
     EXPECT_EQ(geometries(window), before) << "after the update";
 }
 

@@ -14,13 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kIdle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
 
 QString progress(int page, int pages) {
     return QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2").arg(page).arg(pages);
 }
 
-constexpr int kUpdateTimeoutMs = 20'000;
+constexpr int update_timeout_ms = 20'000;
 
 std::vector<SitePlant> plants(const std::string& prefix, int count) {
     std::vector<SitePlant> list;
@@ -44,7 +44,7 @@ protected:
         auto* button = widget<QPushButton>(window, "button_update");
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_FALSE(button->isEnabled());
-        EXPECT_TRUE(seen.waitForEnd(kUpdateTimeoutMs));
+        EXPECT_TRUE(seen.waitForEnd(update_timeout_ms));
         EXPECT_TRUE(button->isEnabled());
         return seen.statusTexts();
     }
@@ -58,8 +58,8 @@ TEST_F(UpdateTest, ShowsEachPageThenIdle) {
     site.servePages({plants("a", 1), plants("b", 2)});
     Halvorin window(crawlerSettings());
     EXPECT_EQ(runUpdate(window),
-              (QStringList{progress(1, 2), progress(2, 2), progress(3, 2), kIdle}));
-    EXPECT_EQ(status(window), kIdle);
+              (QStringList{progress(1, 2), progress(2, 2), progress(3, 2), idle}));
+    EXPECT_EQ(status(window), idle);
     EXPECT_TRUE(fs::exists(dataDir() / "Plant b2" / "info.pkl"));
 }
 
@@ -100,7 +100,7 @@ TEST_F(UpdateTest, WhileRunningTheButtonIsDisabledAndQueriesWork) {
     WindowSignals seen(window);
     auto* button = widget<QPushButton>(window, "button_update");
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_EQ(paused.get_future().wait_for(std::chrono::milliseconds(kUpdateTimeoutMs)),
+    ASSERT_EQ(paused.get_future().wait_for(std::chrono::milliseconds(update_timeout_ms)),
               std::future_status::ready);
 
     const std::size_t requests = site.server.requests().size();
@@ -113,9 +113,9 @@ TEST_F(UpdateTest, WhileRunningTheButtonIsDisabledAndQueriesWork) {
     EXPECT_TRUE(description(window).startsWith(QStringLiteral("繁殖: about a1")));
 
     release.set_value();
-    ASSERT_TRUE(seen.waitForEnd(kUpdateTimeoutMs));
+    ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_EQ(status(window), kIdle);
+    EXPECT_EQ(status(window), idle);
 }
 
 TEST_F(UpdateTest, ClosingTheWindowKeepsTheProgramUntilEveryEntryIsWritten) {

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPixmap>
 
@@ -50,6 +51,16 @@ WindowSignals::WindowSignals(const Halvorin& window) {
 
 bool WindowSignals::waitForEnd(int milliseconds) {
     return !ended.isEmpty() || ended.wait(milliseconds);
+}
+
+bool WindowSignals::waitForStatus(const QString& text, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!statusTexts().contains(text)) {
+        if (deadline.hasExpired() || !statuses.wait(static_cast<int>(deadline.remainingTime()))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QStringList WindowSignals::statusTexts() const {

@@ -52,6 +52,9 @@ public:
 
     // Waits until the update ends, or returns false after the given time.
     bool waitForEnd(int milliseconds);
+    // Waits until the window has shown `text` in its status line, or returns false after the given
+    // time.
+    bool waitForStatus(const QString& text, int milliseconds);
     QStringList statusTexts() const;
 
     QSignalSpy statuses{this, &WindowSignals::statusIssued};

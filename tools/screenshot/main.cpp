@@ -1,23 +1,30 @@
-// Takes the README's picture of the real window: updates the collection from a site, queries one
-// plant and saves the window as a PNG. Run it in a folder holding resources/icon/icon.png, on a
-// display with a CJK font (scripts/screenshot.sh sets both up).
+// Takes the README's pictures of the real window: updates the collection from a site, queries one
+// plant and saves the window as a PNG; given a second PNG and a text, types that text into the name
+// field and saves the window with its completion popup. Run it in a folder holding
+// resources/icon/icon.png, on a display with a CJK font (scripts/screenshot.sh sets both up).
 //
-// Usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME] [Qt options]
+// Usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME [COMPLETION_PNG TYPED]] [Qt options]
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
 #include "Application.h"
 #include "Halvorin.h"
+#include "NameCompleter.h"
 
 namespace {
 
@@ -40,11 +47,54 @@ T* widget(Halvorin& window, const char* name) {
     return window.findChild<T*>(QString::fromLatin1(name));
 }
 
+bool isOption(int argc, char** argv, int at) {
+    return argc <= at || argv[at][0] == '-';
+}
+
+// The popup is a window of its own, so the picture is taken from the screen: the window and the
+// popup below it.
+void saveWithPopup(Halvorin& window, const QString& output) {
+    QAbstractItemView* popup = widget<QLineEdit>(window, "line_edit")->completer()->popup();
+    if (!popup->isVisible()) {
+        fail("the completion popup did not open");
+        return;
+    }
+    const QRect area = window.frameGeometry().united(popup->frameGeometry());
+    const QPixmap shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                     area.height());
+    if (!shot.save(output, "PNG", 0)) {
+        fail("cannot write " + output);
+        return;
+    }
+    std::cout << "saved " << output.toStdString() << '\n';
+    window.close();
+}
+
+// Types into the name field once the names the update saved are listed, and lets the popup paint.
+void typeForCompletion(Halvorin& window, const QString& typed, const QString& output) {
+    auto* completer = window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(completer, &NameCompleter::namesRefreshed, &window,
+                             [&window, typed, output, once] {
+                                 QObject::disconnect(*once);
+                                 auto* field = widget<QLineEdit>(window, "line_edit");
+                                 field->clear();
+                                 field->setFocus();
+                                 QTest::keyClicks(field, typed);
+                                 QTimer::singleShot(kSettleMs, &window, [&window, output] {
+                                     saveWithPopup(window, output);
+                                 });
+                             });
+    completer->refresh();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argv[1][0] == '-' || argv[2][0] == '-') {
-        std::cerr << "usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME] [Qt options]\n";
+    if (isOption(argc, argv, 1) || isOption(argc, argv, 2) ||
+        (!isOption(argc, argv, 4) && isOption(argc, argv, 5))) {
+        std::cerr << "usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME [COMPLETION_PNG "
+                     "TYPED]] [Qt options]\n";
         return kUsageStatus;
     }
     CrawlerSettings settings;
@@ -52,7 +102,10 @@ int main(int argc, char** argv) {
     settings.pause = [](std::chrono::duration<double>) {};
     const QString output = QString::fromLocal8Bit(argv[2]);
     const QString plant =
-        (argc > 3 && argv[3][0] != '-') ? QString::fromUtf8(argv[3]) : QStringLiteral("熊童子");
+        isOption(argc, argv, 3) ? QStringLiteral("熊童子") : QString::fromUtf8(argv[3]);
+    const QString completion_output =
+        isOption(argc, argv, 4) ? QString() : QString::fromLocal8Bit(argv[4]);
+    const QString typed = isOption(argc, argv, 5) ? QString() : QString::fromUtf8(argv[5]);
 
     // The status line reads idle before an update too, so a finished update is a progress text
     // followed by the idle one.
@@ -69,7 +122,8 @@ int main(int argc, char** argv) {
         // Queued behind the status texts of the same update, so they have all arrived here.
         QObject::connect(
             &window, &Halvorin::updateEnded, &window,
-            [&window, &progress_shown, &last_status, &plant, &output] {
+            [&window, &progress_shown, &last_status, &plant, &output, &completion_output,
+             &typed] {
                 if (!progress_shown || last_status != kIdleStatus) {
                     fail("the update did not finish; status: " +
                          widget<QLabel>(window, "tip_label")->text());
@@ -82,13 +136,17 @@ int main(int argc, char** argv) {
                     fail("no entry shows for " + plant);
                     return;
                 }
-                QTimer::singleShot(kSettleMs, &window, [&window, output] {
+                QTimer::singleShot(kSettleMs, &window, [&window, output, completion_output, typed] {
                     if (!window.grab().save(output, "PNG", 0)) {
                         fail("cannot write " + output);
                         return;
                     }
                     std::cout << "saved " << output.toStdString() << '\n';
-                    window.close();
+                    if (completion_output.isEmpty()) {
+                        window.close();
+                    } else {
+                        typeForCompletion(window, typed, completion_output);
+                    }
                 });
             });
         widget<QPushButton>(window, "button_update")->click();

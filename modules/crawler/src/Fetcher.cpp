@@ -87,13 +87,13 @@ void setOption(CURL* handle, CURLoption option, Value value) {
 
 }  // namespace
 
-Fetcher::Fetcher(FetchLimits limits) : limits_(limits) {}
+Fetcher::Fetcher(FetchLimits limits) : fetch_limits(limits) {}
 
 std::string Fetcher::fetchBytes(const std::string& url, const HeaderSet& headers) const {
     const std::string target = normalizeUrl(url);
     // Declared before the handle so that they outlive it.
     BodySink sink;
-    sink.cap = limits_.max_body_bytes;
+    sink.cap = fetch_limits.max_body_bytes;
     char error_text[CURL_ERROR_SIZE] = {};
     const curl::HeaderList header_lines = headerLines(headers);
     const curl::Easy easy = curl::makeEasy();
@@ -107,7 +107,7 @@ std::string Fetcher::fetchBytes(const std::string& url, const HeaderSet& headers
     setOption(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     setOption(handle, CURLOPT_FOLLOWLOCATION, 1L);
     // libcurl reads -1 as "no limit".
-    setOption(handle, CURLOPT_MAXREDIRS, std::max(0L, limits_.max_redirects));
+    setOption(handle, CURLOPT_MAXREDIRS, std::max(0L, fetch_limits.max_redirects));
     // An empty list asks for every encoding this libcurl can undo, and has it undone.
     setOption(handle, CURLOPT_ACCEPT_ENCODING, "");
     // Turns on the cookie engine for this handle only: cookies from a redirect response go with the
@@ -116,10 +116,10 @@ std::string Fetcher::fetchBytes(const std::string& url, const HeaderSet& headers
     // Error statuses end the transfer before their body is read; 1xx and 3xx finals are checked
     // below.
     setOption(handle, CURLOPT_FAILONERROR, 1L);
-    setOption(handle, CURLOPT_CONNECTTIMEOUT_MS, clampedLong(limits_.connect_timeout.count()));
-    setOption(handle, CURLOPT_TIMEOUT_MS, clampedLong(limits_.total_timeout.count()));
-    setOption(handle, CURLOPT_LOW_SPEED_LIMIT, clampedLong(limits_.low_speed_bytes_per_second));
-    setOption(handle, CURLOPT_LOW_SPEED_TIME, clampedLong(limits_.low_speed_time.count()));
+    setOption(handle, CURLOPT_CONNECTTIMEOUT_MS, clampedLong(fetch_limits.connect_timeout.count()));
+    setOption(handle, CURLOPT_TIMEOUT_MS, clampedLong(fetch_limits.total_timeout.count()));
+    setOption(handle, CURLOPT_LOW_SPEED_LIMIT, clampedLong(fetch_limits.low_speed_bytes_per_second));
+    setOption(handle, CURLOPT_LOW_SPEED_TIME, clampedLong(fetch_limits.low_speed_time.count()));
     // Fetches run on a worker thread; time-outs must not rely on SIGALRM.
     setOption(handle, CURLOPT_NOSIGNAL, 1L);
     setOption(handle, CURLOPT_WRITEFUNCTION, appendBody);
@@ -131,7 +131,7 @@ std::string Fetcher::fetchBytes(const std::string& url, const HeaderSet& headers
 
     const std::string prefix = "GET " + target + ": ";
     if (sink.over_cap) {
-        throw CrawlError(prefix + "body larger than " + std::to_string(limits_.max_body_bytes) +
+        throw CrawlError(prefix + "body larger than " + std::to_string(fetch_limits.max_body_bytes) +
                          " bytes");
     }
     if (sink.out_of_memory) {

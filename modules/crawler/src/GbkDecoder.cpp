@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "SystemGbk.h"
+#include "text/Utf8.h"
 
 namespace {
 
-constexpr unsigned kFirstLead = 0x81;
-constexpr unsigned kLastLead = 0xFE;
-constexpr std::size_t kPairCount = (kLastLead - kFirstLead + 1) * 256;
+constexpr unsigned first_lead = 0x81;
+constexpr unsigned last_lead = 0xFE;
+constexpr std::size_t pair_count = (last_lead - first_lead + 1) * 256;
 
 // A GBK character as the UTF-8 bytes it decodes to; size 0 marks a pair that is not a character.
 struct Utf8Char {
@@ -18,32 +19,16 @@ struct Utf8Char {
     char bytes[4] = {};
 };
 
-
-std::size_t utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        return 2;
-    }
-    if ((lead & 0xF0) == 0xE0) {
-        return 3;
-    }
-    if ((lead & 0xF8) == 0xF0) {
-        return 4;
-    }
-    return 0;
-}
-
 // The library's mapping is asked once per possible pair; decoding itself then never calls iconv,
 // which keeps the error rule (one bad byte, one U+FFFD, go on at the next byte) in our hands
 // whatever an iconv does with bad input. Only two-byte sequences come from the library: single
 // bytes follow the fixed rule below, because glibc maps a lone 0x80 to U+20AC (as Windows code
-// page 936 does) where GBK has no character. glibc's pairs match the golden data exactly.
+// page 936 does) where GBK has no character. glibc's pairs match the golden data exactly, and so do
+// code page 936's once its private-use pairs are left out (SystemGbkWindows.cpp).
 std::vector<Utf8Char> buildPairTable() {
     SystemGbk converter;
-    std::vector<Utf8Char> table(kPairCount);
-    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
+    std::vector<Utf8Char> table(pair_count);
+    for (unsigned lead = first_lead; lead <= last_lead; ++lead) {
         for (unsigned trail = 0; trail < 256; ++trail) {
             char out[16];
             const std::size_t produced = converter.convertPair(static_cast<unsigned char>(lead),
@@ -53,7 +38,7 @@ std::vector<Utf8Char> buildPairTable() {
                 utf8SequenceLength(static_cast<unsigned char>(out[0])) != produced) {
                 continue;
             }
-            Utf8Char& entry = table[(lead - kFirstLead) * 256 + trail];
+            Utf8Char& entry = table[(lead - first_lead) * 256 + trail];
             entry.size = static_cast<std::uint8_t>(produced);
             std::memcpy(entry.bytes, out, produced);
         }
@@ -70,7 +55,7 @@ const std::vector<Utf8Char>& pairTable() {
 
 std::string decodeGbk(std::string_view bytes) {
     const Utf8Char* table = pairTable().data();
-    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+    static constexpr char replacement[] = "\xEF\xBF\xBD";
 
     // Worst case is every byte becoming U+FFFD (three bytes each); the slack lets a table entry
     // be copied as a whole four-byte block.
@@ -99,8 +84,8 @@ std::string decodeGbk(std::string_view bytes) {
             ++p;
             continue;
         }
-        if (c >= kFirstLead && c <= kLastLead && end - p >= 2) {
-            const Utf8Char& entry = table[(c - kFirstLead) * 256 + p[1]];
+        if (c >= first_lead && c <= last_lead && end - p >= 2) {
+            const Utf8Char& entry = table[(c - first_lead) * 256 + p[1]];
             if (entry.size != 0) {
                 std::memcpy(o, entry.bytes, sizeof entry.bytes);
                 o += entry.size;
@@ -108,7 +93,7 @@ std::string decodeGbk(std::string_view bytes) {
                 continue;
             }
         }
-        std::memcpy(o, kReplacement, 3);
+        std::memcpy(o, replacement, 3);
         o += 3;
         ++p;
     }

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "text/Ascii.h"
 
-char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+namespace {
 
 // HTTP header names are ASCII tokens, so folding ASCII letters is all the case rule needs; the
 // locale must not change which names match.
@@ -25,21 +23,21 @@ HeaderSet::HeaderSet(std::initializer_list<Entry> entries) {
 }
 
 void HeaderSet::set(std::string name, std::string value) {
-    const auto existing = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+    const auto existing = std::find_if(header_entries.begin(), header_entries.end(), [&](const Entry& entry) {
         return sameName(entry.first, name);
     });
-    if (existing == entries_.end()) {
-        entries_.emplace_back(std::move(name), std::move(value));
+    if (existing == header_entries.end()) {
+        header_entries.emplace_back(std::move(name), std::move(value));
     } else {
         *existing = Entry(std::move(name), std::move(value));
     }
 }
 
 std::optional<std::string> HeaderSet::get(std::string_view name) const {
-    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+    const auto found = std::find_if(header_entries.begin(), header_entries.end(), [&](const Entry& entry) {
         return sameName(entry.first, name);
     });
-    if (found == entries_.end()) {
+    if (found == header_entries.end()) {
         return std::nullopt;
     }
     return found->second;

@@ -34,7 +34,7 @@ using XPathObjectPtr = std::unique_ptr<xmlXPathObject, XPathObjectFree>;
 using XPathCompExprPtr = std::unique_ptr<xmlXPathCompExpr, XPathCompExprFree>;
 
 // The text is UTF-8 already, so the page's own <meta> charset must not switch the decoder.
-constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
+constexpr int parse_options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
                               HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC;
 
 // libxml2 wants its globals set up once before it is used from several threads.
@@ -91,7 +91,7 @@ void HtmlDocument::DocFree::operator()(_xmlDoc* doc) const {
     xmlFreeDoc(doc);
 }
 
-HtmlDocument::HtmlDocument(_xmlDoc* doc) : doc_(doc) {}
+HtmlDocument::HtmlDocument(_xmlDoc* doc) : document(doc) {}
 
 HtmlDocument HtmlDocument::parse(std::string_view utf8_text) {
     if (isBlank(utf8_text)) {
@@ -103,11 +103,11 @@ HtmlDocument HtmlDocument::parse(std::string_view utf8_text) {
     prepareLibrary();
     HtmlDocument page(htmlCtxtReadMemory(threadParser(), utf8_text.data(),
                                          static_cast<int>(utf8_text.size()), nullptr, "UTF-8",
-                                         kParseOptions));
-    if (!page.doc_) {
+                                         parse_options));
+    if (!page.document) {
         throw CrawlError("the page could not be parsed");
     }
-    if (xmlDocGetRootElement(page.doc_.get()) == nullptr) {
+    if (xmlDocGetRootElement(page.document.get()) == nullptr) {
         throw CrawlError("the page has no elements");
     }
     return page;
@@ -116,8 +116,8 @@ HtmlDocument HtmlDocument::parse(std::string_view utf8_text) {
 std::vector<xmlNodePtr> HtmlDocument::select(const char* xpath, xmlNodePtr context) const {
     xmlXPathCompExpr* expression = compiled(xpath);
     xmlXPathContext* evaluation = threadXPathContext();
-    evaluation->doc = doc_.get();
-    evaluation->node = context != nullptr ? context : reinterpret_cast<xmlNodePtr>(doc_.get());
+    evaluation->doc = document.get();
+    evaluation->node = context != nullptr ? context : reinterpret_cast<xmlNodePtr>(document.get());
     XPathObjectPtr result(xmlXPathCompiledEval(expression, evaluation));
     if (!result || result->type != XPATH_NODESET || result->nodesetval == nullptr) {
         return {};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "crawler/CrawlError.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ bool isWhiteSpaceCodePoint(char32_t c) {
 // one byte that is not whitespace, so trimming never cuts into it.
 char32_t codePointAt(std::string_view text, std::size_t at, std::size_t& length) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t size = lead < 0x80             ? 1
-                       : (lead & 0xE0) == 0xC0 ? 2
-                       : (lead & 0xF0) == 0xE0 ? 3
-                       : (lead & 0xF8) == 0xF0 ? 4
-                                               : 0;
+    const std::size_t size = utf8SequenceLength(lead);
     if (size == 0 || at + size > text.size()) {
         length = 1;
         return 0xFFFD;
@@ -29,7 +26,7 @@ char32_t codePointAt(std::string_view text, std::size_t at, std::size_t& length)
     char32_t c = size == 1 ? lead : lead & (0x7F >> size);
     for (std::size_t i = 1; i < size; ++i) {
         const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) {
+        if (!isUtf8Continuation(next)) {
             length = 1;
             return 0xFFFD;
         }
@@ -65,7 +62,7 @@ std::string_view trimWhitespace(std::string_view text) {
     text.remove_prefix(leadingWhitespace(text));
     while (!text.empty()) {
         std::size_t start = text.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 &&
+        while (start > 0 && isUtf8Continuation(static_cast<unsigned char>(text[start])) &&
                text.size() - start < 4) {
             --start;
         }

@@ -13,7 +13,7 @@ namespace {
 
 // No real site has this many list pages; a larger count is a broken or hostile page, and building
 // its URLs alone would exhaust memory.
-constexpr long long kMaxPageCount = 100'000;
+constexpr long long max_page_count = 100'000;
 
 DataDirLock lockDataDir(const std::filesystem::path& data_dir) {
     std::optional<DataDirLock> lock = DataDirLock::tryAcquire(data_dir);
@@ -73,7 +73,7 @@ std::vector<std::string> SucculentCrawler::getAllPageUrls() {
         return settings.site_root + "/duorou/list_1_" + std::to_string(page) + ".html";
     };
     const long long count = readPageCount(fetchPage(listPageUrl(1), randomHeaders()));
-    if (count > kMaxPageCount) {
+    if (count > max_page_count) {
         throw CrawlError("the site claims " + std::to_string(count) + " list pages");
     }
     std::vector<std::string> urls;

@@ -18,5 +18,5 @@ public:
     std::size_t convertPair(unsigned char lead, unsigned char trail, char* out);
 
 private:
-    std::intptr_t handle_ = 0;  // an iconv_t; unused on Windows
+    std::intptr_t converter = 0;  // an iconv_t; unused on Windows
 };

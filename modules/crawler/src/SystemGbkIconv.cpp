@@ -13,14 +13,14 @@ const std::intptr_t no_converter = -1;
 
 }  // namespace
 
-SystemGbk::SystemGbk() : handle_(reinterpret_cast<std::intptr_t>(iconv_open("UTF-8", "GBK"))) {
-    if (handle_ == no_converter) {
+SystemGbk::SystemGbk() : converter(reinterpret_cast<std::intptr_t>(iconv_open("UTF-8", "GBK"))) {
+    if (converter == no_converter) {
         throw CrawlError("this system has no GBK converter");
     }
 }
 
 SystemGbk::~SystemGbk() {
-    iconv_close(converterOf(handle_));
+    iconv_close(converterOf(converter));
 }
 
 std::size_t SystemGbk::convertPair(unsigned char lead, unsigned char trail, char* out) {
@@ -29,8 +29,8 @@ std::size_t SystemGbk::convertPair(unsigned char lead, unsigned char trail, char
     std::size_t in_left = sizeof in;
     char* out_ptr = out;
     std::size_t out_left = 16;
-    iconv(converterOf(handle_), nullptr, nullptr, nullptr, nullptr);
-    const std::size_t result = iconv(converterOf(handle_), &in_ptr, &in_left, &out_ptr, &out_left);
+    iconv(converterOf(converter), nullptr, nullptr, nullptr, nullptr);
+    const std::size_t result = iconv(converterOf(converter), &in_ptr, &in_left, &out_ptr, &out_left);
     if (result == static_cast<std::size_t>(-1) || in_left != 0) {
         return 0;
     }

@@ -2,12 +2,10 @@
 
 #include "CurlHandle.h"
 #include "crawler/CrawlError.h"
+#include "text/Ascii.h"
 
 namespace {
 
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 // Bytes that can't appear raw in a request line: controls, blanks, everything outside ASCII, and
 // the ASCII characters that RFC 3986 never allows unencoded. Reserved delimiters such as '/', '?',
@@ -47,7 +45,7 @@ std::string_view trimmed(std::string_view url) {
 }
 
 std::string percentEncoded(std::string_view url) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(url.size());
     for (std::size_t i = 0; i < url.size(); ++i) {
@@ -59,8 +57,8 @@ std::string percentEncoded(std::string_view url) {
         } else {
             // A '%' that starts no escape is a literal percent sign.
             out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0f];
+            out += hex[byte >> 4];
+            out += hex[byte & 0x0f];
         }
     }
     return out;
@@ -87,9 +85,7 @@ void requireAbsoluteHttp(const std::string& url) {
     // Scheme names are case-insensitive; "HTTP://" is as good as "http://".
     std::string name(scheme.get());
     for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = asciiLower(c);
     }
     if (name != "http" && name != "https") {
         refuse(url, "only http and https are fetched");

@@ -27,11 +27,11 @@ std::string repeated(const char* symbol, int count) {
     return out;
 }
 
-const char* const kStar = "\u2B50";
-const char* const kSun = "\u2600";
-const char* const kDrop = "\U0001F4A7";
+const char* const star = "\u2B50";
+const char* const sun = "\u2600";
+const char* const drop = "\U0001F4A7";
 
-const Lines kFullPageLines = {
+const Lines full_page_lines = {
     "繁殖: 叶插、砍头",
     "易活度: ⭐⭐⭐⭐",
     "季节: 春秋型",
@@ -47,11 +47,11 @@ const Lines kFullPageLines = {
 
 TEST(DetailPageTest, ReadsEveryLineOfAFullPage) {
     const Lines lines = readFixturePage("detail_full.html");
-    EXPECT_EQ(lines, kFullPageLines);
+    EXPECT_EQ(lines, full_page_lines);
     // The symbols are single code points, with no variation selector after the sun.
-    EXPECT_EQ(lines[1], std::string("易活度: ") + repeated(kStar, 4));
-    EXPECT_EQ(lines[4], std::string("日照: ") + repeated(kSun, 3));
-    EXPECT_EQ(lines[5], std::string("浇水量: ") + repeated(kDrop, 2));
+    EXPECT_EQ(lines[1], std::string("易活度: ") + repeated(star, 4));
+    EXPECT_EQ(lines[4], std::string("日照: ") + repeated(sun, 3));
+    EXPECT_EQ(lines[5], std::string("浇水量: ") + repeated(drop, 2));
 }
 
 TEST(DetailPageTest, ReadsThePageTheSameWhateverCharacterSetItDeclares) {
@@ -65,20 +65,20 @@ TEST(DetailPageTest, ReadsThePageTheSameWhateverCharacterSetItDeclares) {
           R"(<meta charset="utf-8" />)", R"(<meta charset="gbk" />)", ""}) {
         std::string page = bytes;
         page.replace(at, declared.size(), meta);
-        EXPECT_EQ(parseDetailPage(HtmlDocument::parse(decodeGbk(page))), kFullPageLines) << meta;
+        EXPECT_EQ(parseDetailPage(HtmlDocument::parse(decodeGbk(page))), full_page_lines) << meta;
     }
 }
 
 TEST(DetailPageTest, FollowsTheRulesEachFixturePageShows) {
     const Lines small_page_blocks = {"日照说明: 全日照", "浇水说明: 少浇水", "大类/属: 番杏科",
                                      "中文种名: 生石花", "英文学名: Lithops"};
-    const auto withBlocks = [&](Lines rows) {
+    const auto with_blocks = [&](Lines rows) {
         rows.insert(rows.end(), small_page_blocks.begin(), small_page_blocks.end());
         return rows;
     };
     const Lines small_page_rows = {"繁殖: 叶插",    "易活度: ⭐⭐⭐", "季节: 夏型",
                                    "温度: 10～30℃", "日照: ☀☀☀☀",  "浇水量: 💧"};
-    const auto withRows = [&](const Lines& blocks) {
+    const auto with_rows = [&](const Lines& blocks) {
         Lines lines = small_page_rows;
         lines.insert(lines.end(), blocks.begin(), blocks.end());
         return lines;
@@ -87,23 +87,23 @@ TEST(DetailPageTest, FollowsTheRulesEachFixturePageShows) {
     const std::pair<const char*, Lines> cases[] = {
         // The only row is the header, which is dropped: the row lines keep bare labels.
         {"detail_one_row_table.html",
-         withBlocks({"繁殖: ", "易活度: ", "季节: ", "温度: ", "日照: ", "浇水量: "})},
+         with_blocks({"繁殖: ", "易活度: ", "季节: ", "温度: ", "日照: ", "浇水量: "})},
         // A cell with no text gives "未知" (the temperature its bare label); a cell that starts
         // with an element gives the text after it.
-        {"detail_cells_first_text.html", withBlocks({"繁殖: 未知", "易活度: ⭐⭐⭐", "季节: 夏型",
+        {"detail_cells_first_text.html", with_blocks({"繁殖: 未知", "易活度: ⭐⭐⭐", "季节: 夏型",
                                                      "温度: ", "日照: ☀☀☀☀", "浇水量: 💧"})},
         // A block of child elements only gives "未知"; a line break before the first child is
         // the text; entities arrive decoded.
         {"detail_blocks_first_text.html",
-         withRows({"日照说明: 全日照", "浇水说明: 少浇水", "大类/属: 未知", "中文种名: \n",
+         with_rows({"日照说明: 全日照", "浇水说明: 少浇水", "大类/属: 未知", "中文种名: \n",
                    "英文学名: Lithops\u00A0pseudotruncatella"})},
         // Blocks before and after the main box count; "pt5 clearfix" is no block.
         {"detail_blocks_outside_main_box.html",
-         withRows({"日照说明: 侧栏的日照", "浇水说明: 少浇水", "大类/属: 番杏科",
+         with_rows({"日照说明: 侧栏的日照", "浇水说明: 少浇水", "大类/属: 番杏科",
                    "中文种名: 页脚区块", "英文学名: 多余区块"})},
         // Bytes that are no GBK text reach the line as U+FFFD.
         {"detail_invalid_gbk.html",
-         withBlocks({"繁殖: 叶插\uFFFD \uFFFD", "易活度: ⭐⭐⭐", "季节: 夏型", "温度: 10～30℃",
+         with_blocks({"繁殖: 叶插\uFFFD \uFFFD", "易活度: ⭐⭐⭐", "季节: 夏型", "温度: 10～30℃",
                      "日照: ☀☀☀☀", "浇水量: 💧"})},
     };
     for (const auto& [fixture, expected] : cases) {
@@ -186,42 +186,42 @@ std::string img(const std::string& src) {
 }
 
 TEST(DetailPageTest, CountsTheSymbolsFromTheRatingPictureName) {
-    enum Cell { kEase, kSunlight, kWatering };
+    enum Cell { ease, sunlight, watering };
     struct Case {
         Cell cell;
         std::string src;
         std::optional<int> count;  // none: the page fails
     };
     const Case cases[] = {
-        {kEase, "/images/x3.gif", 3},
-        {kEase, "x3.gif", 3},
-        {kEase, "/img/v1.2/x2.png", 2},
-        {kEase, "/images/x5", 5},
-        {kEase, "/images/x3.5.gif", 3},
-        {kEase, "/images/多2.gif", 2},  // the first character, not the first byte, is dropped
-        {kEase, "/images/x0.gif", 0},
-        {kEase, "/images/x-2.gif", 0},
-        {kEase, "/images/x+2.gif", 2},
-        {kEase, "/images/x 2 .gif", 2},
-        {kEase, "/images/x50.gif", 50},
-        {kEase, "/images/x51.gif", std::nullopt},
-        {kEase, "/images/x99999999999999999999.gif", std::nullopt},
-        {kEase, "/images/3.gif", std::nullopt},
-        {kEase, "/images/xa.gif", std::nullopt},
-        {kEase, "/images/.gif", std::nullopt},
-        {kEase, "", std::nullopt},
-        {kSunlight, "/images/4.gif", 4},
-        {kSunlight, "/images/0.gif", 0},
-        {kSunlight, "/images/s4.gif", std::nullopt},
-        {kWatering, "/images/s2.gif", 2},
-        {kWatering, "/images/2.gif", std::nullopt},
+        {ease, "/images/x3.gif", 3},
+        {ease, "x3.gif", 3},
+        {ease, "/img/v1.2/x2.png", 2},
+        {ease, "/images/x5", 5},
+        {ease, "/images/x3.5.gif", 3},
+        {ease, "/images/多2.gif", 2},  // the first character, not the first byte, is dropped
+        {ease, "/images/x0.gif", 0},
+        {ease, "/images/x-2.gif", 0},
+        {ease, "/images/x+2.gif", 2},
+        {ease, "/images/x 2 .gif", 2},
+        {ease, "/images/x50.gif", 50},
+        {ease, "/images/x51.gif", std::nullopt},
+        {ease, "/images/x99999999999999999999.gif", std::nullopt},
+        {ease, "/images/3.gif", std::nullopt},
+        {ease, "/images/xa.gif", std::nullopt},
+        {ease, "/images/.gif", std::nullopt},
+        {ease, "", std::nullopt},
+        {sunlight, "/images/4.gif", 4},
+        {sunlight, "/images/0.gif", 0},
+        {sunlight, "/images/s4.gif", std::nullopt},
+        {watering, "/images/s2.gif", 2},
+        {watering, "/images/2.gif", std::nullopt},
     };
     for (const Case& c : cases) {
         const std::string page =
-            pageWithRows(row("cuttings", img(c.cell == kEase ? c.src : "/images/x1.gif")) +
+            pageWithRows(row("cuttings", img(c.cell == ease ? c.src : "/images/x1.gif")) +
                          row("summer", "5~35") +
-                         row(img(c.cell == kSunlight ? c.src : "/images/1.gif"),
-                             img(c.cell == kWatering ? c.src : "/images/s1.gif")));
+                         row(img(c.cell == sunlight ? c.src : "/images/1.gif"),
+                             img(c.cell == watering ? c.src : "/images/s1.gif")));
         const HtmlDocument document = HtmlDocument::parse(page);
         if (!c.count) {
             EXPECT_THROW(parseDetailPage(document), CrawlError) << c.src;
@@ -229,9 +229,9 @@ TEST(DetailPageTest, CountsTheSymbolsFromTheRatingPictureName) {
         }
         const Lines lines = parseDetailPage(document);
         const std::string expected[] = {
-            std::string("易活度: ") + repeated(kStar, c.cell == kEase ? *c.count : 1),
-            std::string("日照: ") + repeated(kSun, c.cell == kSunlight ? *c.count : 1),
-            std::string("浇水量: ") + repeated(kDrop, c.cell == kWatering ? *c.count : 1),
+            std::string("易活度: ") + repeated(star, c.cell == ease ? *c.count : 1),
+            std::string("日照: ") + repeated(sun, c.cell == sunlight ? *c.count : 1),
+            std::string("浇水量: ") + repeated(drop, c.cell == watering ? *c.count : 1),
         };
         EXPECT_EQ(lines[1], expected[0]) << c.src;
         EXPECT_EQ(lines[4], expected[1]) << c.src;
@@ -269,7 +269,7 @@ TEST(DetailPageTest, UsesOnlyTheThreeRowsAfterTheHeader) {
     const Lines lines = parseDetailPage(HtmlDocument::parse(pageWithRows(three_rows)));
     EXPECT_EQ(split, lines);
     EXPECT_EQ(lines[0], "繁殖: cuttings");
-    EXPECT_EQ(lines[5], "浇水量: " + repeated(kDrop, 3));
+    EXPECT_EQ(lines[5], "浇水量: " + repeated(drop, 3));
 
     // Two rows: the sunlight row is missing, so its lines keep bare labels.
     const Lines two_rows = parseDetailPage(

@@ -22,28 +22,28 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t mib = 1024 * 1024;
 
 // Holds a server handler back until the test is done with it. Handlers share ownership, and a
 // GateOpener declared after the server opens it before the server joins its worker threads.
 class Gate {
 public:
     void waitAtMost(std::chrono::milliseconds limit) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        opened_.wait_for(lock, limit, [this] { return open_; });
+        std::unique_lock<std::mutex> lock(mutex);
+        opened.wait_for(lock, limit, [this] { return is_open; });
     }
     void open() {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            open_ = true;
+            std::lock_guard<std::mutex> lock(mutex);
+            is_open = true;
         }
-        opened_.notify_all();
+        opened.notify_all();
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool open_ = false;
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool is_open = false;
 };
 
 struct GateOpener {
@@ -179,9 +179,9 @@ TEST_F(FetcherTest, HeadersThatCouldNotBeSentAsGivenFailBeforeAnyRequest) {
                                                        {"user;agent", "UA"},
                                                        {"referer", "a\r\nX-Injected: 1"}};
 
-    for (const auto& [name, value] : bad_headers) {
-        SCOPED_TRACE("header \"" + name + "\": \"" + value + "\"");
-        crawlErrorOf([&] { Fetcher().fetchBytes(url("/page.html"), HeaderSet{{name, value}}); });
+    for (const HeaderSet::Entry& header : bad_headers) {
+        SCOPED_TRACE("header \"" + header.first + "\": \"" + header.second + "\"");
+        crawlErrorOf([&] { Fetcher().fetchBytes(url("/page.html"), HeaderSet{header}); });
     }
     EXPECT_TRUE(server.requests().empty());
 }
@@ -405,18 +405,18 @@ TEST_F(FetcherTest, ACompressedBodyComesBackDecompressed) {
 
 TEST_F(FetcherTest, TheBodyCapCountsDecompressedBytes) {
     FetchLimits limits;
-    limits.max_body_bytes = 1 * kMiB;
+    limits.max_body_bytes = 1 * mib;
     const Fetcher fetcher(limits);
-    server.serve("/at-cap.bin", std::string(kMiB, 'a'), "application/octet-stream");
-    server.serve("/over-cap.bin", std::string(kMiB + 1, 'a'), "application/octet-stream");
-    const std::string bomb = compressed(std::string(4 * kMiB, '\0'), 31);
+    server.serve("/at-cap.bin", std::string(mib, 'a'), "application/octet-stream");
+    server.serve("/over-cap.bin", std::string(mib + 1, 'a'), "application/octet-stream");
+    const std::string bomb = compressed(std::string(4 * mib, '\0'), 31);
     ASSERT_LT(bomb.size(), 64u * 1024);
     server.on("/bomb.bin", [&bomb](const httplib::Request&, httplib::Response& response) {
         response.set_header("Content-Encoding", "gzip");
         response.set_content(bomb, "application/octet-stream");
     });
 
-    EXPECT_EQ(fetcher.fetchBytes(url("/at-cap.bin"), headers).size(), kMiB);
+    EXPECT_EQ(fetcher.fetchBytes(url("/at-cap.bin"), headers).size(), mib);
     for (const char* path : {"/over-cap.bin", "/bomb.bin"}) {
         SCOPED_TRACE(path);
         const std::string message = crawlErrorOf([&] { fetcher.fetchBytes(url(path), headers); });
@@ -426,13 +426,13 @@ TEST_F(FetcherTest, TheBodyCapCountsDecompressedBytes) {
 
 TEST_F(FetcherTest, AnEndlessBodyFailsAtTheCapWhileTheServerIsStillSending) {
     // Ends by itself well past the cap, so a fetcher that ignored the cap would return a body.
-    constexpr std::size_t kServerGivesUpAfter = 256 * kMiB;
+    constexpr std::size_t server_gives_up_after = 256 * mib;
     auto sent = std::make_shared<std::atomic<std::size_t>>(0);
     server.on("/endless", [sent](const httplib::Request&, httplib::Response& response) {
         response.set_chunked_content_provider("application/octet-stream",
                                               [sent](std::size_t, httplib::DataSink& sink) {
                                                   static const std::string chunk(64 * 1024, 'x');
-                                                  if (*sent >= kServerGivesUpAfter) {
+                                                  if (*sent >= server_gives_up_after) {
                                                       sink.done();
                                                       return true;
                                                   }
@@ -444,7 +444,7 @@ TEST_F(FetcherTest, AnEndlessBodyFailsAtTheCapWhileTheServerIsStillSending) {
                                               });
     });
     FetchLimits limits;
-    limits.max_body_bytes = 1 * kMiB;
+    limits.max_body_bytes = 1 * mib;
 
     const std::string message =
         crawlErrorOf([&] { Fetcher(limits).fetchBytes(url("/endless"), headers); });
@@ -452,7 +452,7 @@ TEST_F(FetcherTest, AnEndlessBodyFailsAtTheCapWhileTheServerIsStillSending) {
     EXPECT_TRUE(contains(message, "larger than")) << message;
     // The fetch stopped reading soon after the cap; what the server got out beyond it sat in socket
     // buffers, not in the fetcher.
-    EXPECT_LT(sent->load(), kServerGivesUpAfter / 4);
+    EXPECT_LT(sent->load(), server_gives_up_after / 4);
 }
 
 TEST_F(FetcherTest, AServerThatNeverAnswersFailsAtTheTotalTimeout) {

@@ -26,7 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t mib = 1024 * 1024;
 
 enum class Outcome {
     construction_fails,  // CrawlError from the constructor
@@ -220,12 +220,12 @@ std::vector<HostileRow> hostileRows() {
          [](HostileSite& site, const RunResult&) { EXPECT_EQ(site.server.requests().size(), 1u); }},
         {"GzipBombSmallCap", "4 MiB inflated from a few KB stop at a 1 MiB cap",
          [](HostileSite& site) {
-             site.limits.max_body_bytes = 1 * kMiB;
-             site.serveGzipBomb("/pictures/a2.jpg", 4 * kMiB);
+             site.limits.max_body_bytes = 1 * mib;
+             site.serveGzipBomb("/pictures/a2.jpg", 4 * mib);
          },
          Outcome::step_fails},
         {"GzipBombDefaultCap", "64 MiB inflated from ~64 KB stop at the default 32 MiB cap",
-         [](HostileSite& site) { site.serveGzipBomb("/pictures/a2.jpg", 64 * kMiB); },
+         [](HostileSite& site) { site.serveGzipBomb("/pictures/a2.jpg", 64 * mib); },
          Outcome::step_fails},
         {"ContentLengthLies", "a body cut short of its declared length is no picture",
          [head_of_picture](HostileSite& site) {

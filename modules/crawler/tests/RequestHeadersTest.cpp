@@ -13,10 +13,10 @@ TEST(RequestHeaders, DrawsEveryAgentAndReferrerUniformlyAndIndependently) {
     ASSERT_EQ(referers.size(), 4u);
 
     std::mt19937 random(20261215);
-    constexpr int kDraws = 52'000;
+    constexpr int draws = 52'000;
     std::map<std::string, int> agent_counts, referer_counts;
     std::map<std::pair<std::string, std::string>, int> pair_counts;
-    for (int draw = 0; draw < kDraws; ++draw) {
+    for (int draw = 0; draw < draws; ++draw) {
         const HeaderSet headers = drawHeaders(agents, referers, random);
         ASSERT_EQ(headers.entries().size(), 2u);
         ASSERT_EQ(headers.entries()[0].first, "user-agent");
@@ -29,14 +29,14 @@ TEST(RequestHeaders, DrawsEveryAgentAndReferrerUniformlyAndIndependently) {
     }
     // Bounds of about five standard deviations: a fair draw fails them about once in a million.
     for (const std::string& agent : agents) {
-        EXPECT_NEAR(agent_counts[agent], kDraws / 13, 300) << agent;
+        EXPECT_NEAR(agent_counts[agent], draws / 13, 300) << agent;
     }
     for (const std::string& referer : referers) {
-        EXPECT_NEAR(referer_counts[referer], kDraws / 4, 500) << referer;
+        EXPECT_NEAR(referer_counts[referer], draws / 4, 500) << referer;
     }
     EXPECT_EQ(pair_counts.size(), 52u);
     for (const auto& [pair, count] : pair_counts) {
-        EXPECT_NEAR(count, kDraws / 52, 155) << pair.first << " with " << pair.second;
+        EXPECT_NEAR(count, draws / 52, 155) << pair.first << " with " << pair.second;
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "PlatformFiles.h"
 
+#include "text/Ascii.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,10 +36,6 @@ fs::path temporaryPathFor(const fs::path& target) {
     return target.parent_path() / fs::u8path(name + randomSuffix());
 }
 
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
-
 bool isTemporaryName(std::string_view name) {
     if (name.size() < 1 + temporary_marker.size() + suffix_digits || name.front() != '.') {
         return false;
@@ -46,7 +44,7 @@ bool isTemporaryName(std::string_view name) {
     const std::string_view marker =
         name.substr(name.size() - suffix_digits - temporary_marker.size(), temporary_marker.size());
     return marker == temporary_marker &&
-           std::all_of(suffix.begin(), suffix.end(), [](char c) { return isHexDigit(c); });
+           std::all_of(suffix.begin(), suffix.end(), [](char c) { return isLowerHexDigit(c); });
 }
 
 void discard(const fs::path& path) {

@@ -54,12 +54,12 @@ std::optional<DataDirLock> DataDirLock::tryAcquire(const fs::path& data_dir) {
 }
 
 void DataDirLock::release() noexcept {
-    if (handle_ != no_handle) {
+    if (lock_handle != no_handle) {
         // Closing alone also drops it, but only once the system gets round to it.
         OVERLAPPED first_byte{};
-        UnlockFileEx(handle_, 0, 1, 0, &first_byte);
-        CloseHandle(handle_);
-        handle_ = no_handle;
+        UnlockFileEx(lock_handle, 0, 1, 0, &first_byte);
+        CloseHandle(lock_handle);
+        lock_handle = no_handle;
     }
 }
 
@@ -96,9 +96,9 @@ std::optional<DataDirLock> DataDirLock::tryAcquire(const fs::path& data_dir) {
 }
 
 void DataDirLock::release() noexcept {
-    if (handle_ != no_handle) {
-        ::close(handle_);
-        handle_ = no_handle;
+    if (lock_handle != no_handle) {
+        ::close(lock_handle);
+        lock_handle = no_handle;
     }
 }
 
@@ -116,12 +116,12 @@ fs::path DataDirLock::lockFileOf(const fs::path& data_dir) {
 }
 
 DataDirLock::DataDirLock(DataDirLock&& other) noexcept
-    : handle_(std::exchange(other.handle_, no_handle)) {}
+    : lock_handle(std::exchange(other.lock_handle, no_handle)) {}
 
 DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
     if (this != &other) {
         release();
-        handle_ = std::exchange(other.handle_, no_handle);
+        lock_handle = std::exchange(other.lock_handle, no_handle);
     }
     return *this;
 }

@@ -6,8 +6,8 @@
 #include "AtomicFile.h"
 #include "PlatformFiles.h"
 #include "RegularFile.h"
-#include "Utf8.h"
 #include "entrystore/RecordCodec.h"
+#include "text/Utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +52,7 @@ std::optional<std::vector<std::string>> lastListOfTexts(const RecordValue& value
 
 }  // namespace
 
-EntryStore::EntryStore(fs::path data_dir) : data_dir_(std::move(data_dir)) {}
+EntryStore::EntryStore(fs::path directory) : data_dir(std::move(directory)) {}
 
 bool EntryStore::isValidName(std::string_view name) {
     if (name.empty() || name.size() > max_name_bytes || name == "." || name == "..") {
@@ -92,7 +92,7 @@ std::optional<std::vector<std::string>> EntryStore::loadRecord(const std::string
 
 std::vector<std::string> EntryStore::listNames() const {
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(data_dir_)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(data_dir)) {
         names.push_back(entry.path().filename().u8string());
     }
     return names;
@@ -105,8 +105,8 @@ EntryStore::SaveResult EntryStore::saveEntry(const EntryRecord& record,
     }
     // One level only: a missing "resources" means the program runs from the wrong folder, and
     // creating it there would scatter a collection nobody finds.
-    if (!fs::exists(data_dir_)) {
-        fs::create_directory(data_dir_);
+    if (!fs::exists(data_dir)) {
+        fs::create_directory(data_dir);
     }
     const fs::path dir = entryDir(record.name);
     const fs::file_status status = fs::symlink_status(dir);
@@ -123,5 +123,5 @@ EntryStore::SaveResult EntryStore::saveEntry(const EntryRecord& record,
 }
 
 fs::path EntryStore::entryDir(const std::string& name) const {
-    return data_dir_ / fs::u8path(name);
+    return data_dir / fs::u8path(name);
 }

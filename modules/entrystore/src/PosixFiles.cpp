@@ -15,30 +15,30 @@ namespace {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int opened) : fd(opened) {}
     ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
+        if (fd >= 0) {
+            ::close(fd);
         }
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
-    int get() const { return fd_; }
+    int get() const { return fd; }
     int take() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
+        const int taken = fd;
+        fd = -1;
+        return taken;
     }
     // Closing reports write errors some file systems only find then.
     int release() {
-        const int result = ::close(fd_);
-        fd_ = -1;
+        const int result = ::close(fd);
+        fd = -1;
         return result;
     }
 
 private:
-    int fd_;
+    int fd;
 };
 
 std::error_code lastError() {
@@ -79,45 +79,45 @@ bool platformAcceptsName(std::string_view) {
     return true;
 }
 
-EntryFileReader::EntryFileReader(fs::path path) : path_(std::move(path)) {
+EntryFileReader::EntryFileReader(fs::path file) : file_path(std::move(file)) {
     // Non-blocking, so that a FIFO in place of the file does not wait for a writer; regular files
     // ignore the flag.
-    FileDescriptor file(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor file(::open(file_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
-        throw fs::filesystem_error("cannot open", path_, lastError());
+        throw fs::filesystem_error("cannot open", file_path, lastError());
     }
     if (!S_ISREG(status.st_mode)) {
-        throw fs::filesystem_error("not a file", path_, std::make_error_code(std::errc::invalid_argument));
+        throw fs::filesystem_error("not a file", file_path, std::make_error_code(std::errc::invalid_argument));
     }
-    size_ = static_cast<std::uintmax_t>(status.st_size);
-    handle_ = file.take();
+    measured_size = static_cast<std::uintmax_t>(status.st_size);
+    handle = file.take();
 }
 
 EntryFileReader::~EntryFileReader() {
-    ::close(static_cast<int>(handle_));
+    ::close(static_cast<int>(handle));
 }
 
 std::string EntryFileReader::readAll() {
     // One byte more than measured, to find out whether the file grew.
-    std::string content(static_cast<std::size_t>(size_) + 1, '\0');
+    std::string content(static_cast<std::size_t>(measured_size) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(static_cast<int>(handle_), content.data() + filled,
+        const ssize_t got = ::read(static_cast<int>(handle), content.data() + filled,
                                    content.size() - filled);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            throw fs::filesystem_error("cannot read", path_, lastError());
+            throw fs::filesystem_error("cannot read", file_path, lastError());
         }
         filled += static_cast<std::size_t>(got);
         if (got == 0 || filled == content.size()) {
             break;
         }
     }
-    if (filled != size_) {
-        throw fs::filesystem_error("changed while read", path_, std::make_error_code(std::errc::io_error));
+    if (filled != measured_size) {
+        throw fs::filesystem_error("changed while read", file_path, std::make_error_code(std::errc::io_error));
     }
     content.resize(filled);
     return content;

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <utility>
 
-#include "Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr std::size_t max_cells = 1024;
 
 class RecordWriter {
 public:
-    std::string finish() && { return std::move(out_); }
+    std::string finish() && { return std::move(out); }
 
     void header() {
         put(opcode::proto);
@@ -48,24 +48,24 @@ public:
         for (int shift = 0; shift < 32; shift += 8) {
             put(static_cast<unsigned char>((length >> shift) & 0xFFu));
         }
-        out_.append(text);
+        out.append(text);
         memo();
     }
     void appends() { put(opcode::appends); }
     void stop() { put(opcode::stop); }
 
 private:
-    void put(unsigned char byte) { out_.push_back(static_cast<char>(byte)); }
+    void put(unsigned char byte) { out.push_back(static_cast<char>(byte)); }
     // Slots are numbered only to match the format; nothing ever reads them back, so a record with
     // more than 256 values may let the one-byte slot number wrap.
     void memo() {
         put(opcode::bin_put);
-        put(static_cast<unsigned char>(next_slot_ & 0xFFu));
-        ++next_slot_;
+        put(static_cast<unsigned char>(next_slot & 0xFFu));
+        ++next_slot;
     }
 
-    std::string out_;
-    unsigned next_slot_ = 0;
+    std::string out;
+    unsigned next_slot = 0;
 };
 
 // One stack cell: a mark, or a value with the number of list levels it spans (0 for a text).
@@ -79,7 +79,7 @@ struct StackItem {
 // against the bytes that remain before anything is allocated for it.
 class RecordReader {
 public:
-    explicit RecordReader(std::string_view bytes) : rest_(bytes) {}
+    explicit RecordReader(std::string_view bytes) : rest(bytes) {}
 
     std::optional<RecordValue> read() {
         unsigned char byte = 0;
@@ -99,11 +99,11 @@ public:
 
 private:
     bool next(unsigned char& byte) {
-        if (rest_.empty()) {
+        if (rest.empty()) {
             return false;
         }
-        byte = static_cast<unsigned char>(rest_.front());
-        rest_.remove_prefix(1);
+        byte = static_cast<unsigned char>(rest.front());
+        rest.remove_prefix(1);
         return true;
     }
 
@@ -134,60 +134,60 @@ private:
             }
             length |= static_cast<std::uint32_t>(byte) << shift;
         }
-        if (length > rest_.size()) {
+        if (length > rest.size()) {
             return false;
         }
-        const std::string_view text = rest_.substr(0, length);
+        const std::string_view text = rest.substr(0, length);
         if (!isValidUtf8(text)) {
             return false;
         }
-        rest_.remove_prefix(length);
+        rest.remove_prefix(length);
         return push({false, RecordValue::ofText(std::string(text)), 0});
     }
 
     bool push(StackItem item) {
-        if (++cells_made_ > max_cells) {
+        if (++cells_made > max_cells) {
             return false;
         }
-        stack_.push_back(std::move(item));
+        stack.push_back(std::move(item));
         return true;
     }
 
     bool appends() {
-        const auto mark = std::find_if(stack_.rbegin(), stack_.rend(),
+        const auto mark = std::find_if(stack.rbegin(), stack.rend(),
                                        [](const StackItem& item) { return item.is_mark; });
-        if (mark == stack_.rend()) {
+        if (mark == stack.rend()) {
             return false;
         }
         const auto mark_pos = std::prev(mark.base());
-        if (mark_pos == stack_.begin()) {
+        if (mark_pos == stack.begin()) {
             return false;
         }
         StackItem& target = *std::prev(mark_pos);
         if (target.is_mark || !target.value.is_list) {
             return false;
         }
-        for (auto item = std::next(mark_pos); item != stack_.end(); ++item) {
+        for (auto item = std::next(mark_pos); item != stack.end(); ++item) {
             if (item->depth + 1 > max_list_depth) {
                 return false;
             }
             target.depth = std::max(target.depth, item->depth + 1);
             target.value.items.push_back(std::move(item->value));
         }
-        stack_.erase(mark_pos, stack_.end());
+        stack.erase(mark_pos, stack.end());
         return true;
     }
 
     std::optional<RecordValue> stop() {
-        if (stack_.empty() || stack_.back().is_mark) {
+        if (stack.empty() || stack.back().is_mark) {
             return std::nullopt;
         }
-        return std::move(stack_.back().value);
+        return std::move(stack.back().value);
     }
 
-    std::string_view rest_;
-    std::vector<StackItem> stack_;
-    std::size_t cells_made_ = 0;
+    std::string_view rest;
+    std::vector<StackItem> stack;
+    std::size_t cells_made = 0;
 };
 
 }  // namespace

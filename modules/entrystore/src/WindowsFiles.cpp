@@ -16,30 +16,30 @@ namespace {
 
 class FileHandle {
 public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    explicit FileHandle(HANDLE opened) : handle(opened) {}
     ~FileHandle() {
         if (valid()) {
-            CloseHandle(handle_);
+            CloseHandle(handle);
         }
     }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
+    bool valid() const { return handle != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle; }
     HANDLE take() {
-        const HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return handle;
+        const HANDLE taken = handle;
+        handle = INVALID_HANDLE_VALUE;
+        return taken;
     }
     bool release() {
-        const bool closed = CloseHandle(handle_) != 0;
-        handle_ = INVALID_HANDLE_VALUE;
+        const bool closed = CloseHandle(handle) != 0;
+        handle = INVALID_HANDLE_VALUE;
         return closed;
     }
 
 private:
-    HANDLE handle_;
+    HANDLE handle;
 };
 
 std::error_code lastError() {
@@ -147,43 +147,43 @@ bool platformAcceptsName(std::string_view name) {
     return isWindowsFileName(name);
 }
 
-EntryFileReader::EntryFileReader(fs::path path) : path_(std::move(path)) {
+EntryFileReader::EntryFileReader(fs::path file) : file_path(std::move(file)) {
     // FILE_SHARE_DELETE is what lets a save rename its new file over this one meanwhile.
-    FileHandle file(CreateFileW(path_.c_str(), GENERIC_READ,
+    FileHandle file(CreateFileW(file_path.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
-        throw fs::filesystem_error("cannot open", path_, lastError());
+        throw fs::filesystem_error("cannot open", file_path, lastError());
     }
     LARGE_INTEGER size{};
     if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size)) {
-        throw fs::filesystem_error("not a file", path_, std::make_error_code(std::errc::invalid_argument));
+        throw fs::filesystem_error("not a file", file_path, std::make_error_code(std::errc::invalid_argument));
     }
-    size_ = static_cast<std::uintmax_t>(size.QuadPart);
-    handle_ = reinterpret_cast<std::intptr_t>(file.take());
+    measured_size = static_cast<std::uintmax_t>(size.QuadPart);
+    handle = reinterpret_cast<std::intptr_t>(file.take());
 }
 
 EntryFileReader::~EntryFileReader() {
-    CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
 std::string EntryFileReader::readAll() {
     // One byte more than measured, to find out whether the file grew.
-    std::string content(static_cast<std::size_t>(size_) + 1, '\0');
+    std::string content(static_cast<std::size_t>(measured_size) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(reinterpret_cast<HANDLE>(handle_), content.data() + filled,
+        if (!ReadFile(reinterpret_cast<HANDLE>(handle), content.data() + filled,
                       chunkOf(content.size() - filled), &got, nullptr)) {
-            throw fs::filesystem_error("cannot read", path_, lastError());
+            throw fs::filesystem_error("cannot read", file_path, lastError());
         }
         filled += got;
         if (got == 0 || filled == content.size()) {
             break;
         }
     }
-    if (filled != size_) {
-        throw fs::filesystem_error("changed while read", path_, std::make_error_code(std::errc::io_error));
+    if (filled != measured_size) {
+        throw fs::filesystem_error("changed while read", file_path, std::make_error_code(std::errc::io_error));
     }
     content.resize(filled);
     return content;

@@ -45,21 +45,21 @@ public:
         char* const argv[] = {const_cast<char*>(LOCK_HOLDER_BINARY), const_cast<char*>(dir.c_str()),
                               nullptr};
         const int spawned =
-            posix_spawn(&pid_, LOCK_HOLDER_BINARY, &actions, nullptr, argv, environ);
+            posix_spawn(&pid, LOCK_HOLDER_BINARY, &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(input[0]);
         close(output[1]);
-        input_ = input[1];
-        output_ = output[0];
+        to_holder = input[1];
+        from_holder = output[0];
         if (spawned != 0) {
             throw std::runtime_error("cannot start " + std::string(LOCK_HOLDER_BINARY));
         }
     }
     ~LockHolderProcess() {
-        close(input_);
-        close(output_);
+        close(to_holder);
+        close(from_holder);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        waitpid(pid, &status, 0);
     }
     LockHolderProcess(const LockHolderProcess&) = delete;
     LockHolderProcess& operator=(const LockHolderProcess&) = delete;
@@ -68,22 +68,22 @@ public:
     std::string reply() const {
         std::string line;
         char c = 0;
-        while (read(output_, &c, 1) == 1 && c != '\n') {
+        while (read(from_holder, &c, 1) == 1 && c != '\n') {
             line.push_back(c);
         }
         return line;
     }
 
     void kill() const {
-        ::kill(pid_, SIGKILL);
+        ::kill(pid, SIGKILL);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        waitpid(pid, &status, 0);
     }
 
 private:
-    pid_t pid_ = 0;
-    int input_ = -1;
-    int output_ = -1;
+    pid_t pid = 0;
+    int to_holder = -1;
+    int from_holder = -1;
 };
 
 #endif

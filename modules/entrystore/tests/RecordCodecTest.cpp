@@ -181,10 +181,10 @@ TEST(RecordCodec, NeverAllocatesMoreThanTheInputJustifies) {
 TEST(RecordCodec, OneByteOpcodesCannotMakeTheReaderOutgrowItsInput) {
     // Each of these one-byte opcodes makes a list or a mark; a file of a mebibyte of them once
     // took over a hundred times its size. The last case keeps the stack short and grows one list.
-    constexpr std::size_t kFile = 1 << 20;
+    constexpr std::size_t file = 1 << 20;
     const std::string header = bytes({0x80, 0x03});
     std::string appending = header + "](";
-    while (appending.size() < kFile) {
+    while (appending.size() < file) {
         appending += "]e(";
     }
     struct Case {
@@ -192,16 +192,16 @@ TEST(RecordCodec, OneByteOpcodesCannotMakeTheReaderOutgrowItsInput) {
         std::string stream;
     };
     const std::vector<Case> cases = {
-        {"empty lists", header + std::string(kFile, ']')},
-        {"marks", header + std::string(kFile, '(')},
-        {"one list of empty lists", header + "](" + std::string(kFile, ']') + "e."},
+        {"empty lists", header + std::string(file, ']')},
+        {"marks", header + std::string(file, '(')},
+        {"one list of empty lists", header + "](" + std::string(file, ']') + "e."},
         {"empty lists appended one by one", appending + "e."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         resetTotalAllocated();
         EXPECT_EQ(decodeRecord(c.stream), std::nullopt);
-        EXPECT_LT(totalAllocated(), kFile);
+        EXPECT_LT(totalAllocated(), file);
     }
 }
 

@@ -149,7 +149,11 @@ std::uint64_t coefficientBytes(jpeg_decompress_struct& info) {
     return bytes;
 }
 
-void refusePastBounds(jpeg_decompress_struct& info) {
+void refusePastBounds(jpeg_decompress_struct& info, std::size_t file_bytes) {
+    if (!jpeg_has_multiple_scans(&info) && file_bytes > kMostJpegBytes) {
+        throw PictureError("JPEG: " + std::to_string(file_bytes) +
+                           " bytes take too long to decode");
+    }
     const std::uint64_t pixels = std::uint64_t{info.image_width} * info.image_height;
     if (pixels > kMostJpegPixels) {
         throw PictureError("JPEG: " + std::to_string(info.image_width) + " x " +
@@ -199,17 +203,40 @@ bool chooseOutput(jpeg_decompress_struct* info, ErrorManager* errors, int least_
     return true;
 }
 
+// Reads scans of a progressive picture while their bytes stay within the bound; the picture is
+// then drawn from the coefficients read so far. Its first scans carry the low frequencies, which is
+// all a picture shrunk to the panel shows, so a costly picture loses nothing visible, and a cheap
+// one is read whole.
+void consumeScansWithinBound(jpeg_decompress_struct* info, std::size_t file_bytes) {
+    int status = JPEG_SUSPENDED;
+    do {
+        status = jpeg_consume_input(info);
+    } while (status != JPEG_REACHED_EOI && status != JPEG_SUSPENDED &&
+             file_bytes - info->src->bytes_in_buffer <= kMostScanBytesRead);
+}
+
 bool readPixels(jpeg_decompress_struct* info, ErrorManager* errors, unsigned char* pixels,
-                std::size_t row_bytes) {
+                std::size_t row_bytes, std::size_t file_bytes) {
     if (setjmp(errors->escape) != 0) {
         return false;
     }
+    const bool progressive = jpeg_has_multiple_scans(info);
+    info->buffered_image = progressive ? TRUE : FALSE;
     jpeg_start_decompress(info);
+    if (progressive) {
+        consumeScansWithinBound(info, file_bytes);
+        jpeg_start_output(info, info->input_scan_number);
+    }
     while (info->output_scanline < info->output_height) {
         JSAMPROW row = pixels + info->output_scanline * row_bytes;
         jpeg_read_scanlines(info, &row, 1);
     }
-    jpeg_finish_decompress(info);
+    if (progressive) {
+        // The rest of the file is never read: the owner ends the decompression.
+        jpeg_finish_output(info);
+    } else {
+        jpeg_finish_decompress(info);
+    }
     return true;
 }
 
@@ -271,7 +298,7 @@ PixelBuffer decodeJpeg(std::string_view bytes, int least_side) {
                     static_cast<unsigned long>(bytes.size()))) {
         fail(decompressor.errors);
     }
-    refusePastBounds(info);
+    refusePastBounds(info, bytes.size());
     jpeg_progress_mgr progress{};
     progress.progress_monitor = countScans;
     info.progress = &progress;
@@ -284,7 +311,7 @@ PixelBuffer decodeJpeg(std::string_view bytes, int least_side) {
     picture.bands = info.output_components;
     const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * picture.bands;
     picture.pixels.resize(row_bytes * static_cast<std::size_t>(picture.height));
-    if (!readPixels(&info, &decompressor.errors, picture.pixels.data(), row_bytes)) {
+    if (!readPixels(&info, &decompressor.errors, picture.pixels.data(), row_bytes, bytes.size())) {
         fail(decompressor.errors);
     }
     if (picture.bands == 4 && info.saw_Adobe_marker) {

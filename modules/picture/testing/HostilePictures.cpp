@@ -4,6 +4,7 @@
 #include <QColor>
 
 #include "PictureMakers.h"
+#include "picture/PictureBounds.h"
 
 namespace {
 
@@ -107,6 +108,13 @@ std::string cut(const std::string& bytes, double kept) {
     return bytes.substr(0, static_cast<std::size_t>(static_cast<double>(bytes.size()) * kept));
 }
 
+// Trailing bytes after the end of the picture: a decoder never reaches them, but they count as
+// what a JPEG of that size would take to decode.
+std::string paddedTo(std::string picture, std::size_t size) {
+    picture.resize(size, '\0');
+    return picture;
+}
+
 }  // namespace
 
 std::string pngDeclaring(std::uint32_t width, std::uint32_t height, bool interlaced) {
@@ -184,7 +192,9 @@ std::vector<HostilePicture> hostilePictures() {
         {"lossless WebP 2049 x 2048", webpDeclaring(2049, 2048, true)},
         {"lossy WebP 4097 x 3073", webpDeclaring(4097, 3073, false)},
         {"JPEG 8193 x 8192", jpegDeclaring(8193, 8192, false)},
-        {"progressive JPEG 3400 x 3400, 4:4:4", jpegDeclaring(3400, 3400, true)},
+        {"progressive JPEG 2700 x 2700, 4:4:4", jpegDeclaring(2700, 2700, true)},
+        {"JPEG of one byte past the byte bound",
+         paddedTo(makeJpeg(640, 480, green), kMostJpegBytes + 1)},
         {"SVG declaring 30000 x 30000", svg()},
         {"one-page PDF, 14400 pt", pdf()},
         {"TIFF", tiff()},

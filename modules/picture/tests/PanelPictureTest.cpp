@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <QImage>
 
 #include "JpegCodec.h"
@@ -61,6 +63,40 @@ TEST(PanelPicture, EveryWebFormatAtAnySizeOrAspectFillsExactlyThePanel) {
             << picture.what << ": " << image.pixelColor(150, 150).name().toStdString();
         EXPECT_TRUE(near(image.pixelColor(0, 0), picture.centre)) << picture.what;
     }
+}
+
+// Red on the left, blue on the right, under noise that no encoder can make small.
+PixelBuffer noisyHalves(int width, int height) {
+    PixelBuffer picture{width, height, 3, {}};
+    picture.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+    std::uint32_t state = 1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = &picture.pixels[(static_cast<std::size_t>(y) * width + x) * 3];
+            const bool left = x < width / 2;
+            const int base[3] = {left ? 200 : 30, 30, left ? 30 : 200};
+            for (int band = 0; band < 3; ++band) {
+                state = state * 1664525u + 1013904223u;
+                pixel[band] =
+                    static_cast<std::uint8_t>(base[band] + static_cast<int>(state >> 27) - 16);
+            }
+        }
+    }
+    return picture;
+}
+
+TEST(PanelPicture, ProgressiveJpegPastTheScanBoundShowsWhatItsFirstScansHold) {
+    JpegOptions progressive;
+    progressive.progressive = true;
+    progressive.quality = 98;
+    const std::string jpeg = encodeJpegWith(noisyHalves(1600, 1200), progressive);
+    ASSERT_GT(jpeg.size(), kMostScanBytesRead);
+    const QImage image = rendered(jpeg);
+    ASSERT_EQ(image.size(), QSize(300, 300));
+    EXPECT_TRUE(near(image.pixelColor(60, 150), QColor(200, 30, 30), 24))
+        << image.pixelColor(60, 150).name().toStdString();
+    EXPECT_TRUE(near(image.pixelColor(240, 150), QColor(30, 30, 200), 24))
+        << image.pixelColor(240, 150).name().toStdString();
 }
 
 TEST(PanelPicture, OrientationTagIsNotApplied) {

@@ -30,5 +30,5 @@ public:
     std::string fetchText(const std::string& url, const HeaderSet& headers) const;
 
 private:
-    FetchLimits limits_;
+    FetchLimits fetch_limits;
 };

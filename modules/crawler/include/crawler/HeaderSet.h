@@ -16,8 +16,8 @@ public:
 
     void set(std::string name, std::string value);
     std::optional<std::string> get(std::string_view name) const;
-    const std::vector<Entry>& entries() const { return entries_; }
+    const std::vector<Entry>& entries() const { return header_entries; }
 
 private:
-    std::vector<Entry> entries_;
+    std::vector<Entry> header_entries;
 };

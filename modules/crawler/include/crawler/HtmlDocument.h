@@ -31,5 +31,5 @@ private:
         void operator()(_xmlDoc* doc) const;
     };
     explicit HtmlDocument(_xmlDoc* doc);
-    std::unique_ptr<_xmlDoc, DocFree> doc_;
+    std::unique_ptr<_xmlDoc, DocFree> document;
 };

@@ -32,8 +32,8 @@ private:
 #endif
     static const NativeHandle no_handle;
 
-    explicit DataDirLock(NativeHandle handle) : handle_(handle) {}
+    explicit DataDirLock(NativeHandle handle) : lock_handle(handle) {}
     void release() noexcept;
 
-    NativeHandle handle_;
+    NativeHandle lock_handle;
 };

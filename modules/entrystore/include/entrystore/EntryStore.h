@@ -18,7 +18,7 @@ public:
     // The program's data directory, relative to the working directory: the one place it is named.
     static std::filesystem::path defaultDataDir() { return "resources/succulents"; }
 
-    explicit EntryStore(std::filesystem::path data_dir = defaultDataDir());
+    explicit EntryStore(std::filesystem::path directory = defaultDataDir());
 
     // True when the name stands for exactly one directory entry directly inside the data directory,
     // and is short enough for the file systems of Linux and Windows alike (255 bytes of UTF-8).
@@ -42,10 +42,10 @@ public:
     // only while holding the data directory's DataDirLock.
     SaveResult saveEntry(const EntryRecord& record, std::string_view picture_bytes) const;
 
-    const std::filesystem::path& dataDir() const { return data_dir_; }
+    const std::filesystem::path& dataDir() const { return data_dir; }
 
 private:
     std::filesystem::path entryDir(const std::string& name) const;
 
-    std::filesystem::path data_dir_;
+    std::filesystem::path data_dir;
 };

@@ -28,8 +28,19 @@ constexpr std::uint64_t kMostScaledWebpPixels = 12u << 20;
 constexpr std::uint64_t kMostJpegPixels = 64u << 20;
 
 // The most a JPEG decoder may hold for one picture: a progressive JPEG keeps the coefficients of
-// every block of the whole picture, 36 MB for a phone's 12-megapixel photo.
-constexpr std::uint64_t kMostWorkingBytes = 64u << 20;
+// every block of the whole picture, 36 MB for a phone's 12-megapixel photo. Each of its scans then
+// passes over all of them, which is what keeps this bound near that photo.
+constexpr std::uint64_t kMostWorkingBytes = 40u << 20;
 
 // A progressive JPEG passes over every coefficient once per scan; encoders write about ten.
 constexpr int kMostJpegScans = 100;
+
+// Shrinking on load saves a JPEG decoder its pixel work but not its entropy decoding, which takes
+// about 15 ns a byte: this keeps the costliest single-scan JPEG near a quarter of a second, where a
+// 12-megapixel photo takes 3 to 8 MB.
+constexpr std::size_t kMostJpegBytes = 16u << 20;
+
+// A progressive JPEG costs about twice that a byte, and more for every scan over the whole picture.
+// Its scans are read only as far as this many bytes of the file; what follows refines detail that
+// a picture shrunk to the panel no longer shows.
+constexpr std::size_t kMostScanBytesRead = 1u << 20;

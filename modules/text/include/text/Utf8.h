@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// A byte that continues a sequence rather than opening one (10xxxxxx).
+constexpr bool isUtf8Continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length, 1 to 4, that a lead byte's high bits announce, or 0 for a continuation byte or
+// F8..FF. Lenient: C0, C1 and F5..F7 announce a length although only overlong or out-of-range
+// sequences start with them; isValidUtf8 refuses those.
+constexpr std::size_t utf8SequenceLength(unsigned char lead) {
+    return lead < 0x80             ? 1
+           : (lead & 0xE0) == 0xC0 ? 2
+           : (lead & 0xF0) == 0xE0 ? 3
+           : (lead & 0xF8) == 0xF0 ? 4
+                                   : 0;
+}
+
+// Strict UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view bytes);

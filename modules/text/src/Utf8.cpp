@@ -1,0 +1,47 @@
+#include "text/Utf8.h"
+
+namespace {
+
+// The second byte carries the range checks the lead byte cannot: C0 and C1 open only overlongs,
+// F5..F7 only code points past U+10FFFF, E0 and F0 admit overlongs, ED the surrogates and F4 code
+// points past U+10FFFF.
+bool inRange(unsigned char lead, unsigned char second) {
+    if (lead == 0xC0 || lead == 0xC1 || lead > 0xF4) {
+        return false;
+    }
+    switch (lead) {
+        case 0xE0:
+            return second >= 0xA0;
+        case 0xED:
+            return second <= 0x9F;
+        case 0xF0:
+            return second >= 0x90;
+        case 0xF4:
+            return second <= 0x8F;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view bytes) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[pos]);
+        const std::size_t length = utf8SequenceLength(lead);
+        if (length == 0 || length > bytes.size() - pos) {
+            return false;
+        }
+        for (std::size_t i = 1; i < length; ++i) {
+            if (!isUtf8Continuation(static_cast<unsigned char>(bytes[pos + i]))) {
+                return false;
+            }
+        }
+        if (length > 1 && !inRange(lead, static_cast<unsigned char>(bytes[pos + 1]))) {
+            return false;
+        }
+        pos += length;
+    }
+    return true;
+}

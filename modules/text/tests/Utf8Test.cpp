@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "text/Utf8.h"
+
+namespace {
+
+TEST(Utf8, SequenceLengthFollowsTheLeadBytesHighBits) {
+    const struct {
+        unsigned char lead;
+        std::size_t length;
+    } cases[] = {
+        {0x00, 1}, {0x7F, 1},  // ASCII
+        {0x80, 0}, {0xBF, 0},  // continuation bytes open nothing
+        {0xC0, 2}, {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF7, 4},
+        {0xF8, 0}, {0xFF, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8SequenceLength(c.lead), c.length) << std::hex << int{c.lead};
+    }
+}
+
+TEST(Utf8, ContinuationBytesAreTenXxxxxx) {
+    for (int byte = 0; byte < 256; ++byte) {
+        EXPECT_EQ(isUtf8Continuation(static_cast<unsigned char>(byte)), byte >= 0x80 && byte < 0xC0)
+            << std::hex << byte;
+    }
+}
+
+TEST(Utf8, ValidIsShortestFormWithoutSurrogatesUpToU10FFFF) {
+    const struct {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"\xE7\x8E\x89", true},           // 玉
+        {"\xF0\x9F\x92\xA7", true},       // U+1F4A7
+        {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF
+        {"\xE7\x8E", false},              // cut short
+        {"\x8E", false},                  // a lone continuation byte
+        {"\xE7\x41\x89", false},          // an ASCII byte inside a sequence
+        {"\xC0\x80", false},              // overlong NUL
+        {"\xC1\xBF", false},              // overlong
+        {"\xE0\x9F\xBF", false},          // overlong three-byte form
+        {"\xF0\x8F\xBF\xBF", false},      // overlong four-byte form
+        {"\xED\xA0\x80", false},          // a surrogate
+        {"\xF4\x90\x80\x80", false},      // past U+10FFFF
+        {"\xF5\x80\x80\x80", false},      // past U+10FFFF by its lead byte
+        {"\xF8\x88\x80\x80\x80", false},  // five-byte form
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+    }
+}
+
+}  // namespace
