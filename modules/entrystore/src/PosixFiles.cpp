@@ -79,7 +79,7 @@ bool platformAcceptsName(std::string_view) {
     return true;
 }
 
-EntryFileReader::EntryFileReader(fs::path file) : file_path(std::move(file)) {
+EntryFileReader::EntryFileReader(fs::path path) : file_path(std::move(path)) {
     // Non-blocking, so that a FIFO in place of the file does not wait for a writer; regular files
     // ignore the flag.
     FileDescriptor file(::open(file_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));

@@ -147,7 +147,7 @@ bool platformAcceptsName(std::string_view name) {
     return isWindowsFileName(name);
 }
 
-EntryFileReader::EntryFileReader(fs::path file) : file_path(std::move(file)) {
+EntryFileReader::EntryFileReader(fs::path path) : file_path(std::move(path)) {
     // FILE_SHARE_DELETE is what lets a save rename its new file over this one meanwhile.
     FileHandle file(CreateFileW(file_path.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

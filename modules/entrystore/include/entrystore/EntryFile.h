@@ -9,9 +9,9 @@
 // handle allowed it). The reader keeps the file it opened: the old one, whole.
 class EntryFileReader {
 public:
-    // Opens `file`, following a symbolic link, without blocking on a FIFO or a device. Throws
+    // Opens `path`, following a symbolic link, without blocking on a FIFO or a device. Throws
     // std::filesystem::filesystem_error when it cannot be opened or is not a regular file.
-    explicit EntryFileReader(std::filesystem::path file);
+    explicit EntryFileReader(std::filesystem::path path);
     ~EntryFileReader();
     EntryFileReader(const EntryFileReader&) = delete;
     EntryFileReader& operator=(const EntryFileReader&) = delete;
