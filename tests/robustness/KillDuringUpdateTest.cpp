@@ -2,26 +2,22 @@
 // files, never holding a cut-short or mixed file; and the next whole update must make every entry
 // complete and leave no temporary file behind.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "SiteFixture.h"
 #include "entrystore/RecordCodec.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -44,19 +40,14 @@ bool isTemporaryName(const std::string& name) {
 }
 
 // Waits for a child that is left to finish, and kills it if it hangs. Its exit status, or -1.
-int waitForExit(pid_t pid) {
-    const Clock::time_point give_up = Clock::now() + std::chrono::seconds(120);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > give_up) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the update did not end";
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+int waitForExit(ChildProcess& child) {
+    if (const auto exit = child.waitFor(std::chrono::seconds(120))) {
+        return exit->killed ? -1 : exit->status;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    child.kill();
+    child.wait();
+    ADD_FAILURE() << "the update did not end";
+    return -1;
 }
 
 // A picture, a detail page and so a record per plant, in two versions that the site switches
@@ -81,7 +72,7 @@ protected:
         // The child inherits the environment; a proxy would take its loopback requests elsewhere.
         for (const char* name :
              {"http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY"}) {
-            unsetenv(name);
+            unsetEnvironmentVariable(name);
         }
     }
 
@@ -119,21 +110,13 @@ protected:
         }
     }
 
-    pid_t startChild(const fs::path& data) {
-        const std::string site = server.root();
-        const std::string dir = data.string();
-        char* const argv[] = {const_cast<char*>(CRAWL_CHILD_BINARY),
-                              const_cast<char*>(site.c_str()), const_cast<char*>(dir.c_str()),
-                              nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, CRAWL_CHILD_BINARY, nullptr, nullptr, argv, environ) != 0) {
-            throw std::runtime_error("cannot start " + std::string(CRAWL_CHILD_BINARY));
-        }
-        return pid;
+    std::unique_ptr<ChildProcess> startChild(const fs::path& data) {
+        return std::make_unique<ChildProcess>(CRAWL_CHILD_BINARY,
+                                              std::vector<std::string>{server.root(), data.u8string()});
     }
 
     // One whole update, left to finish.
-    void runUpdate(const fs::path& data) { ASSERT_EQ(waitForExit(startChild(data)), 0); }
+    void runUpdate(const fs::path& data) { ASSERT_EQ(waitForExit(*startChild(data)), 0); }
 
     struct State {
         int complete = 0;
@@ -147,7 +130,7 @@ protected:
         State state;
         for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
             const fs::path relative = fs::relative(entry.path(), root.path());
-            const bool inside = relative.string().rfind("resources/succulents/", 0) == 0;
+            const bool inside = relative.generic_string().rfind("resources/succulents/", 0) == 0;
             EXPECT_TRUE(inside || relative == "resources" || relative == "resources/succulents" ||
                         relative == "resources/succulents.lock")
                 << relative << " is outside the data directory";
@@ -231,15 +214,14 @@ TEST_F(KillDuringUpdateTest, EveryKillLeavesWholeFilesAndTheNextUpdateCompletesA
     while (kills < 30 && runs < 200) {
         ++runs;
         version = static_cast<std::size_t>(runs % 2);
-        const pid_t child = startChild(data_dir);
+        const std::unique_ptr<ChildProcess> child = startChild(data_dir);
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+        child->kill();
+        const ChildProcess::Exit exit = child->wait();
+        if (exit.killed) {
             ++kills;
         } else {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            ASSERT_EQ(exit.status, 0);
         }
         SCOPED_TRACE("after run " + std::to_string(runs));
         const State state = checkData();

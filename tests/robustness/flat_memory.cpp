@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "SiteFixture.h"
 
 namespace {
@@ -35,7 +36,7 @@ long residentKiB() {
 int run() {
     for (const char* name :
          {"http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY"}) {
-        unsetenv(name);
+        unsetEnvironmentVariable(name);
     }
     SiteFixture site;
     std::vector<std::vector<SitePlant>> pages(page_count);

@@ -1,12 +1,10 @@
 #include "crawler/GbkDecoder.h"
 
-#include <iconv.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "crawler/CrawlError.h"
+#include "SystemGbk.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -21,45 +19,22 @@ struct Utf8Char {
     char bytes[4] = {};
 };
 
-class IconvHandle {
-public:
-    IconvHandle(const char* to, const char* from) : handle(iconv_open(to, from)) {
-        if (handle == invalid()) {
-            throw CrawlError("this system has no GBK converter");
-        }
-    }
-    ~IconvHandle() { iconv_close(handle); }
-    IconvHandle(const IconvHandle&) = delete;
-    IconvHandle& operator=(const IconvHandle&) = delete;
-
-    iconv_t get() const { return handle; }
-
-private:
-    static iconv_t invalid() { return reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1)); }
-    iconv_t handle;
-};
-
 // The library's mapping is asked once per possible pair; decoding itself then never calls iconv,
 // which keeps the error rule (one bad byte, one U+FFFD, go on at the next byte) in our hands
 // whatever an iconv does with bad input. Only two-byte sequences come from the library: single
 // bytes follow the fixed rule below, because glibc maps a lone 0x80 to U+20AC (as Windows code
-// page 936 does) where GBK has no character. glibc's pairs match the golden data exactly.
+// page 936 does) where GBK has no character. glibc's pairs match the golden data exactly, and so do
+// code page 936's once its private-use pairs are left out (SystemGbkWindows.cpp).
 std::vector<Utf8Char> buildPairTable() {
-    IconvHandle converter("UTF-8", "GBK");
+    SystemGbk converter;
     std::vector<Utf8Char> table(pair_count);
     for (unsigned lead = first_lead; lead <= last_lead; ++lead) {
         for (unsigned trail = 0; trail < 256; ++trail) {
-            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             char out[16];
-            char* in_ptr = in;
-            std::size_t in_left = sizeof in;
-            char* out_ptr = out;
-            std::size_t out_left = sizeof out;
-            iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
-            std::size_t result = iconv(converter.get(), &in_ptr, &in_left, &out_ptr, &out_left);
-            auto produced = static_cast<std::size_t>(out_ptr - out);
+            const std::size_t produced = converter.convertPair(static_cast<unsigned char>(lead),
+                                                               static_cast<unsigned char>(trail), out);
             // Only a pair that becomes exactly one character counts; anything else is invalid.
-            if (result == static_cast<std::size_t>(-1) || in_left != 0 || produced == 0 ||
+            if (produced == 0 ||
                 utf8SequenceLength(static_cast<unsigned char>(out[0])) != produced) {
                 continue;
             }

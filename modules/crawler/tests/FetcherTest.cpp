@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "Compression.h"
 #include "RawServer.h"
 #include "TestServer.h"
@@ -107,7 +108,7 @@ protected:
     static void SetUpTestSuite() {
         for (const char* name :
              {"http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY"}) {
-            unsetenv(name);
+            unsetEnvironmentVariable(name);
         }
     }
 
@@ -134,7 +135,7 @@ TEST_F(FetcherTest, SendsExactlyTheGivenHeadersInOrderBesidesThoseLibcurlAdds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.front());
         std::promise<std::string> head;
-        RawServer raw([&head](int socket, const std::string& request_head) {
+        RawServer raw([&head](RawServer::Socket socket, const std::string& request_head) {
             head.set_value(request_head);
             RawServer::sendAll(
                 socket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");

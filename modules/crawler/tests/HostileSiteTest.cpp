@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Compression.h"
 #include "RawServer.h"
 #include "SiteFixture.h"
@@ -228,7 +229,7 @@ std::vector<HostileRow> hostileRows() {
          Outcome::step_fails},
         {"ContentLengthLies", "a body cut short of its declared length is no picture",
          [head_of_picture](HostileSite& site) {
-             site.answerPictureByHand([head_of_picture](int socket, const std::string&) {
+             site.answerPictureByHand([head_of_picture](RawServer::Socket socket, const std::string&) {
                  RawServer::sendAll(socket, head_of_picture + "Content-Length: 300000\r\n\r\n" +
                                                 std::string(1000, 'j'));
              });
@@ -254,7 +255,7 @@ std::vector<HostileRow> hostileRows() {
          Outcome::step_fails},
         {"ResetMidBody", "a connection reset after 64 KB of 200 KB is no picture",
          [head_of_picture](HostileSite& site) {
-             site.answerPictureByHand([head_of_picture](int socket, const std::string&) {
+             site.answerPictureByHand([head_of_picture](RawServer::Socket socket, const std::string&) {
                  RawServer::sendAll(socket, head_of_picture + "Content-Length: 200000\r\n\r\n" +
                                                 std::string(64 * 1024, 'j'));
                  RawServer::resetOnClose(socket);
@@ -313,11 +314,20 @@ std::vector<HostileRow> hostileRows() {
          [](HostileSite& site) { site.retitle("a/../../b"); },
          Outcome::completes,
          {"a-..-..-b"}},
+#ifdef _WIN32
+        {"TitleCon",
+         "a device name on Windows: skipped, the walk goes on",
+         [](HostileSite& site) { site.retitle("con"); },
+         Outcome::completes,
+         {},
+         wentOnToA3},
+#else
         {"TitleCon",
          "an ordinary name on this system: stored",
          [](HostileSite& site) { site.retitle("con"); },
          Outcome::completes,
          {"con"}},
+#endif
         {"TitleDrive",
          "refused name (':' names a drive or stream on Windows): skipped",
          [](HostileSite& site) { site.retitle("C:"); },
@@ -331,12 +341,12 @@ std::vector<HostileRow> hostileRows() {
          {},
          wentOnToA3},
         // libxml2 ends an attribute value at a character reference to NUL, so the name is what
-        // stands before it and never holds a NUL.
+        // stands before it and never holds a NUL. ("Nul" itself would be a device name on Windows.)
         {"TitleNulEscape",
          "stored under the text before the escape",
-         [](HostileSite& site) { site.retitle("Nul&#0;Name"); },
+         [](HostileSite& site) { site.retitle("Nuo&#0;Name"); },
          Outcome::completes,
-         {"Nul"}},
+         {"Nuo"}},
     };
 }
 
@@ -346,7 +356,7 @@ protected:
     static void SetUpTestSuite() {
         for (const char* name :
              {"http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY"}) {
-            unsetenv(name);
+            unsetEnvironmentVariable(name);
         }
     }
 

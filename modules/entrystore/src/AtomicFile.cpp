@@ -1,20 +1,14 @@
 #include "AtomicFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "PlatformFiles.h"
 
 #include "text/Ascii.h"
 
@@ -53,48 +47,6 @@ bool isTemporaryName(std::string_view name) {
            std::all_of(suffix.begin(), suffix.end(), [](char c) { return isLowerHexDigit(c); });
 }
 
-// Wide paths on Windows: a narrow fopen there would read a Chinese entry name in the ANSI code
-// page.
-std::FILE* openForWriting(const fs::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"wb");
-#else
-    return std::fopen(path.c_str(), "wb");
-#endif
-}
-
-// fflush only hands the bytes to the system; without this a crash right after the rename can
-// leave an empty or partial file under the final name.
-int syncToDisk(std::FILE* file) {
-#ifdef _WIN32
-    return _commit(_fileno(file));
-#else
-    return fsync(fileno(file));
-#endif
-}
-
-int lastError() {
-    return errno != 0 ? errno : EIO;
-}
-
-// Returns 0, or the errno of the first step that failed.
-int writeDurably(const fs::path& path, std::string_view bytes) {
-    errno = 0;
-    std::FILE* file = openForWriting(path);
-    if (file == nullptr) {
-        return lastError();
-    }
-    int error = 0;
-    if ((!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) ||
-        std::fflush(file) != 0 || syncToDisk(file) != 0) {
-        error = lastError();
-    }
-    if (std::fclose(file) != 0 && error == 0) {
-        error = lastError();
-    }
-    return error;
-}
-
 void discard(const fs::path& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
@@ -104,14 +56,11 @@ void discard(const fs::path& path) {
 
 void replaceFileAtomically(const fs::path& target, std::string_view bytes) {
     const fs::path temporary = temporaryPathFor(target);
-    if (const int error = writeDurably(temporary, bytes); error != 0) {
+    if (const std::error_code error = writeDurably(temporary, bytes)) {
         discard(temporary);
-        throw fs::filesystem_error("cannot write", temporary,
-                                   std::error_code(error, std::generic_category()));
+        throw fs::filesystem_error("cannot write", temporary, error);
     }
-    std::error_code renamed;
-    fs::rename(temporary, target, renamed);
-    if (renamed) {
+    if (const std::error_code renamed = replaceFile(temporary, target, temporaryPathFor(target))) {
         discard(temporary);
         throw fs::filesystem_error("cannot replace", temporary, target, renamed);
     }
@@ -125,7 +74,8 @@ void removeStaleTemporaries(const fs::path& directory) {
             stale.push_back(entry.path());
         }
     }
+    // One a reader still holds may refuse to go (on Windows); the next save tries again.
     for (const fs::path& path : stale) {
-        fs::remove(path);
+        discard(path);
     }
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "AtomicFile.h"
+#include "PlatformFiles.h"
 #include "RegularFile.h"
 #include "entrystore/RecordCodec.h"
 #include "text/Utf8.h"
@@ -61,7 +62,7 @@ bool EntryStore::isValidName(std::string_view name) {
         return false;
     }
     // Names become paths through u8path, which on Windows throws on malformed UTF-8.
-    return isValidUtf8(name);
+    return isValidUtf8(name) && platformAcceptsName(name);
 }
 
 bool EntryStore::hasEntry(const std::string& name) const {

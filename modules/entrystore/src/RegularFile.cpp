@@ -1,7 +1,8 @@
 #include "RegularFile.h"
 
-#include <fstream>
 #include <system_error>
+
+#include "entrystore/EntryFile.h"
 
 namespace fs = std::filesystem;
 
@@ -10,17 +11,15 @@ std::optional<std::string> readRegularFile(const fs::path& path, std::size_t max
     if (!fs::is_regular_file(fs::symlink_status(path, error)) || error) {
         return std::nullopt;
     }
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error || size > max_bytes) {
+    try {
+        EntryFileReader reader(path);
+        if (reader.size() > max_bytes) {
+            return std::nullopt;
+        }
+        // A file that changed size since it was measured is being replaced: it reads as
+        // unreadable, like any file caught mid-write.
+        return reader.readAll();
+    } catch (const fs::filesystem_error&) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string content(static_cast<std::size_t>(size), '\0');
-    // A file that changed size since it was measured is being replaced: it reads as unreadable,
-    // like any file caught mid-write.
-    if (!in.read(content.data(), static_cast<std::streamsize>(content.size())) ||
-        in.peek() != std::ifstream::traits_type::eof()) {
-        return std::nullopt;
-    }
-    return content;
 }

@@ -1,22 +1,30 @@
 #include "entrystore/DataDirLock.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <stdexcept>
 #include <string>
 
 #include "TempDir.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The holder talks through POSIX pipes; on Windows only the in-process tests below run, which go
+// through the same LockFileEx calls.
+#ifndef _WIN32
 // The lock holder program on a data directory, in a process of its own; it ends when its input
 // does, so it can't outlive a test that dies.
 class LockHolderProcess {
@@ -78,6 +86,8 @@ private:
     int from_holder = -1;
 };
 
+#endif
+
 TEST(DataDirLock, TheLockFileSitsBesideTheDataDirectory) {
     for (const char* spelling : {"data/succulents", "data/succulents/", "data/./succulents"}) {
         EXPECT_EQ(DataDirLock::lockFileOf(spelling), fs::path("data/succulents.lock")) << spelling;
@@ -102,6 +112,7 @@ TEST(DataDirLock, OneHolderAtATimeWithinAProcess) {
     EXPECT_THROW(DataDirLock::tryAcquire(root / "missing" / "succulents"), fs::filesystem_error);
 }
 
+#ifndef _WIN32
 TEST(DataDirLock, ExcludesOtherProcessesUntilTheHolderDies) {
     TempDir root;
     const fs::path data_dir = root / "succulents";
@@ -118,5 +129,6 @@ TEST(DataDirLock, ExcludesOtherProcessesUntilTheHolderDies) {
     holder.kill();
     EXPECT_TRUE(DataDirLock::tryAcquire(data_dir).has_value());
 }
+#endif
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +25,13 @@ using namespace std::string_literals;
 namespace {
 
 const std::string picture = "\xFF\xD8\xFF\xE0 not really a jpeg";
+
+// Windows builds also refuse what Windows cannot hold; elsewhere those names are ordinary.
+#ifdef _WIN32
+constexpr bool windows_rules = true;
+#else
+constexpr bool windows_rules = false;
+#endif
 
 EntryRecord recordNamed(const std::string& name, const std::string& first_line = "繁殖: 叶插") {
     EntryRecord record{name, "http://example.org/" + name + ".jpg", {}};
@@ -76,7 +85,9 @@ TEST(EntryStore, AcceptsOnlyNamesOfOneEntryInsideTheDataDirectory) {
         {"", false},    {".", false},      {"..", false},       {"a/b", false},
         {"a/", false},  {"a\\b", false},   {"\\", false},       {std::string("a\0b", 3), false},
         {":", false},   {"C:", false},     {"a:stream", false}, {cut_utf8, false},
-        {"玉露", true}, {"熊童子 ", true}, {"...a", true},      {"Echeveria-Lola", true},
+        {"玉露", true}, {"...a", true},    {"Echeveria-Lola", true},
+        {"熊童子 ", !windows_rules}, {"CON", !windows_rules}, {"com1.jpg", !windows_rules},
+        {"a.", !windows_rules},      {"a?b", !windows_rules}, {"a\tb", !windows_rules},
     };
     cases.insert(cases.end(), {{std::string(255, 'a'), true},
                                {std::string(256, 'a'), false},
@@ -156,6 +167,9 @@ TEST(EntryStore, PlainFileInPlaceOfAnEntryDirectory) {
 }
 
 TEST(EntryStore, SymlinkInPlaceOfAnEntryDirectoryIsNeitherWrittenNorReadThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "mingw-w64's std::filesystem cannot make symbolic links";
+#endif
     StoreFixture fixture;
     const fs::path elsewhere = fixture.root / "elsewhere";
     fs::create_directory(elsewhere);
@@ -189,6 +203,10 @@ TEST(EntryStore, LoadRecordReadsOnlyARegularFileOfAtMostOneMebibyte) {
     writeFile(entry / "info.pkl", encodeRecord(largest));
     EXPECT_EQ(fixture.store.loadRecord("a"), std::nullopt);
 
+#ifndef _WIN32
+    // mingw-w64's std::filesystem cannot make symbolic links, and Windows file systems have no
+    // FIFOs.
+
     // A symlink to a record elsewhere is not read either.
     writeFile(fixture.root / "record.pkl", encodeRecord(recordNamed("a")));
     fs::remove(entry / "info.pkl");
@@ -205,6 +223,7 @@ TEST(EntryStore, LoadRecordReadsOnlyARegularFileOfAtMostOneMebibyte) {
         close(open((entry / "info.pkl").c_str(), O_WRONLY | O_NONBLOCK));
     }
     EXPECT_EQ(loaded.get(), std::nullopt);
+#endif
 }
 
 TEST(EntryStore, ListsEverythingInTheDataDirectory) {

@@ -165,6 +165,12 @@ TEST(RecordCodec, NeverAllocatesMoreThanTheInputJustifies) {
         bytes({0x80, 0x03, 0x5D, 0x71, 0x00, 0x28, 0x58, 0xFF, 0xFF, 0xFF, 0xFF}) +
         std::string(17, 'a') + bytes({0x65, 0x2E});
     ASSERT_EQ(stream.size(), 30u);
+    // The probe must see allocations made inside the standard library, as the decoder's are.
+    resetLargestAllocation();
+    std::string sized;
+    sized.reserve(1u << 20);
+    ASSERT_GE(largestAllocation(), sized.capacity()) << "the allocation probe is blind here";
+
     resetLargestAllocation();
     const std::optional<RecordValue> value = decodeRecord(stream);
     const std::size_t largest = largestAllocation();

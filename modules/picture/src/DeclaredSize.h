@@ -18,5 +18,5 @@ DeclaredSize declaredGifSize(std::string_view bytes);
 DeclaredSize declaredBmpSize(std::string_view bytes);
 
 // Throws PictureError when the picture has more than most_pixels pixels, or when holding it takes
-// more than kMostWholeBytes.
+// more than most_whole_bytes.
 void refusePastBounds(const DeclaredSize& size, std::uint64_t most_pixels, const char* format);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// A file of the collection, open for reading in a way that lets an update replace that very file
+// meanwhile (on Windows a replace fails while another handle holds the file open, unless that
+// handle allowed it). The reader keeps the file it opened: the old one, whole.
+class EntryFileReader {
+public:
+    // Opens `path`, following a symbolic link, without blocking on a FIFO or a device. Throws
+    // std::filesystem::filesystem_error when it cannot be opened or is not a regular file.
+    explicit EntryFileReader(std::filesystem::path path);
+    ~EntryFileReader();
+    EntryFileReader(const EntryFileReader&) = delete;
+    EntryFileReader& operator=(const EntryFileReader&) = delete;
+
+    // The size when it was opened.
+    std::uintmax_t size() const { return measured_size; }
+    // The content, of size() bytes: allocates no more whatever the file becomes. Throws
+    // std::filesystem::filesystem_error when it cannot be read or its size changed.
+    std::string readAll();
+
+private:
+    std::filesystem::path file_path;
+    std::intptr_t handle;  // a file descriptor, or a Windows HANDLE
+    std::uintmax_t measured_size = 0;
+};
+
+// The whole content of `path`, read through an EntryFileReader.
+std::string readEntryFile(const std::filesystem::path& path);

@@ -1,0 +1,194 @@
+#include <windows.h>
+
+#include <chrono>
+#include <algorithm>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "PlatformFiles.h"
+#include "WindowsNames.h"
+#include "entrystore/EntryFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE opened) : handle(opened) {}
+    ~FileHandle() {
+        if (valid()) {
+            CloseHandle(handle);
+        }
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool valid() const { return handle != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle; }
+    HANDLE take() {
+        const HANDLE taken = handle;
+        handle = INVALID_HANDLE_VALUE;
+        return taken;
+    }
+    bool release() {
+        const bool closed = CloseHandle(handle) != 0;
+        handle = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE handle;
+};
+
+std::error_code lastError() {
+    return {static_cast<int>(GetLastError()), std::system_category()};
+}
+
+constexpr DWORD largest_chunk = 1u << 30;
+
+DWORD chunkOf(std::size_t size) {
+    return static_cast<DWORD>(std::min<std::size_t>(size, largest_chunk));
+}
+
+bool isDirectory(const fs::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Another program (a virus scanner, the search indexer) may hold the file for a moment without
+// allowing a replace; those refusals pass.
+bool mayPass(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+// Windows 10's rename with POSIX semantics replaces a file that a reader holds open (having allowed
+// its deletion) in one step, the reader keeping the old file. Not every file system has it.
+// FileRenameInfoEx, which mingw-w64's headers declare only for a later _WIN32_WINNT.
+constexpr auto file_rename_info_ex =
+    static_cast<FILE_INFO_BY_HANDLE_CLASS>(FileIdExtdDirectoryRestartInfo + 2);
+
+bool renameOverOpenFile(const fs::path& from, const fs::path& to) {
+    FileHandle source(CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!source.valid()) {
+        return false;
+    }
+    const std::wstring target = fs::absolute(to).wstring();
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + (target.size() + 1) * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::copy(target.begin(), target.end(), info->FileName);
+    info->FileName[target.size()] = L'\0';
+    return SetFileInformationByHandle(source.get(), file_rename_info_ex, info,
+                                      static_cast<DWORD>(buffer.size())) != 0;
+}
+
+}  // namespace
+
+std::error_code writeDurably(const fs::path& path, std::string_view bytes) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        return lastError();
+    }
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        if (!WriteFile(file.get(), bytes.data(), chunkOf(bytes.size()), &written, nullptr)) {
+            return lastError();
+        }
+        bytes.remove_prefix(written);
+    }
+    if (!FlushFileBuffers(file.get()) || !file.release()) {
+        return lastError();
+    }
+    return {};
+}
+
+std::error_code replaceFile(const fs::path& from, const fs::path& to, const fs::path& aside) {
+    constexpr DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    constexpr auto pause = std::chrono::milliseconds(20);
+    constexpr int attempts = 100;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(), flags)) {
+            return {};
+        }
+        const std::error_code error = lastError();
+        if (!mayPass(static_cast<DWORD>(error.value())) || isDirectory(to)) {
+            return error;
+        }
+        if (renameOverOpenFile(from, to)) {
+            return {};
+        }
+        // Without it Windows will not replace a file that is open, not even for a reader that
+        // allows its deletion; it does let such a file be renamed, which frees the name for the new
+        // one. A reader keeps the old file whole. The two renames are not one step: a query between
+        // them finds the file missing, as it would before the first save.
+        if (MoveFileExW(to.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            if (MoveFileExW(from.c_str(), to.c_str(), flags)) {
+                DeleteFileW(aside.c_str());  // or at the next save, once the reader is done
+                return {};
+            }
+            MoveFileExW(aside.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+        }
+        if (attempt == attempts) {
+            return error;
+        }
+        std::this_thread::sleep_for(pause);
+    }
+}
+
+bool platformAcceptsName(std::string_view name) {
+    return isWindowsFileName(name);
+}
+
+EntryFileReader::EntryFileReader(fs::path path) : file_path(std::move(path)) {
+    // FILE_SHARE_DELETE is what lets a save rename its new file over this one meanwhile.
+    FileHandle file(CreateFileW(file_path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        throw fs::filesystem_error("cannot open", file_path, lastError());
+    }
+    LARGE_INTEGER size{};
+    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size)) {
+        throw fs::filesystem_error("not a file", file_path, std::make_error_code(std::errc::invalid_argument));
+    }
+    measured_size = static_cast<std::uintmax_t>(size.QuadPart);
+    handle = reinterpret_cast<std::intptr_t>(file.take());
+}
+
+EntryFileReader::~EntryFileReader() {
+    CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+
+std::string EntryFileReader::readAll() {
+    // One byte more than measured, to find out whether the file grew.
+    std::string content(static_cast<std::size_t>(measured_size) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(reinterpret_cast<HANDLE>(handle), content.data() + filled,
+                      chunkOf(content.size() - filled), &got, nullptr)) {
+            throw fs::filesystem_error("cannot read", file_path, lastError());
+        }
+        filled += got;
+        if (got == 0 || filled == content.size()) {
+            break;
+        }
+    }
+    if (filled != measured_size) {
+        throw fs::filesystem_error("changed while read", file_path, std::make_error_code(std::errc::io_error));
+    }
+    content.resize(filled);
+    return content;
+}
+
+std::string readEntryFile(const fs::path& path) {
+    return EntryFileReader(path).readAll();
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds Halvorin for Windows x86-64 on this Debian machine and checks it under Wine:
+#   1. installs the Debian packages it needs and builds (or reuses) the Windows builds of the
+#      dependencies from Debian's sources (scripts/windows/deps.sh; the first run takes about an hour);
+#   2. cross-compiles the program, the demo-site server and every test into build/windows;
+#   3. runs the test suite under Wine;
+#   4. makes the installer and the portable zip (build/windows/Halvorin-<version>-win64.exe/.zip) and
+#      checks the installer under Wine (scripts/windows/check-installer.sh).
+#
+#   scripts/windows/build.sh [ctest arguments...]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/windows/common.sh
+source scripts/windows/wine.sh
+
+build=build/windows
+timed() {
+    local started=$SECONDS
+    "$@"
+    echo "-- $1 ${2:-}: $((SECONDS - started)) s"
+}
+
+scripts/windows/install-packages.sh
+export JOBS=${JOBS:-$(nproc)}
+timed scripts/windows/deps.sh
+
+timed cmake -S . -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DHALVORIN_WINDOWS_PREFIX="$(windows_prefixes ';')" \
+    -DCMAKE_BUILD_TYPE=Release -DHALVORIN_WERROR=ON -DHALVORIN_BUILD_TESTS=ON \
+    -DHALVORIN_BUILD_BENCH=OFF -DHALVORIN_BUILD_TOOLS=ON
+timed cmake --build "$build"
+
+start_wine "$PWD/$build/wine"
+# ctest gives each test program 5 s to list its tests; a first, cold start of Wine and Qt's DLLs can
+# take longer than that.
+wine "$build/bin/window_tests.exe" --gtest_list_tests >/dev/null
+timed ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+
+(cd "$build" && timed cpack -G "NSIS;ZIP" >cpack.log) || { cat "$build/cpack.log" >&2; exit 1; }
+timed scripts/windows/check-installer.sh "$build"/Halvorin-*-win64.exe
+ls -l "$build"/Halvorin-*-win64.*

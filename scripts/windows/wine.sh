@@ -1,0 +1,23 @@
+# Sourced by the Windows scripts: a Wine prefix of the build's own, kept warm.
+#
+# start_wine PREFIX_DIR: creates the prefix on first use and starts its wineserver, which then stays
+# until 60 s after the last Windows program ended: a cold start costs seconds per test program, a
+# warm one a tenth of a second.
+start_wine() {
+    export WINEPREFIX=$1
+    export WINEARCH=win64
+    export WINEDEBUG=${WINEDEBUG:--all}
+    # No prompts for Wine's Mono and Gecko, which nothing here needs.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    mkdir -p "$WINEPREFIX"
+    # Fails when this prefix's server already runs, which is as good.
+    wineserver -p60 2>/dev/null || true
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        wineboot --init >/dev/null 2>&1
+    fi
+}
+
+# to_windows PATH: the Windows form of a path of this machine (Z:\...).
+to_windows() {
+    winepath -w "$1" 2>/dev/null
+}
