@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <fstream>
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
 #include "NameCompleter.h"
 #include "PictureMakers.h"
@@ -44,7 +43,9 @@ protected:
         ASSERT_TRUE(listed.wait(10'000));
     }
 
-    static QLineEdit* field(const Halvorin& window) { return widget<QLineEdit>(window, "line_edit"); }
+    static QLineEdit* field(const Halvorin& window) {
+        return widget<QLineEdit>(window, "line_edit");
+    }
     static NameCompleter* completer(const Halvorin& window) {
         return window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
     }
@@ -121,28 +122,26 @@ TEST_F(CompletionTest, NoMatchClosesThePopupAndEnterWithoutOneDoesNothing) {
 TEST_F(CompletionTest, NamesSavedByAnUpdateAreProposed) {
     SiteFixture site;
     site.servePages({{{"a1", "Plant a1"}, {"a2", "Plant a2"}}});
-    std::atomic<bool> paused{false}, release{false};
+    FirstPauseHold hold;
     CrawlerSettings settings = site.settings();
     settings.savedir = dataDir();
-    settings.pause = [&](std::chrono::duration<double>) {
-        paused = true;
-        while (!release) {
-            QThread::msleep(2);
-        }
-    };
+    settings.pause = hold.pause();
     Halvorin window(settings);
+    std::promise<void> release = hold.takeRelease();
     open(window);
     type(window, QStringLiteral("plant"));
     EXPECT_TRUE(proposed(window).isEmpty());
 
     QTest::mouseClick(widget<QPushButton>(window, "button_update"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paused.load(); }, 20'000));
+    ASSERT_TRUE(hold.waitUntilHeld(20'000));
+    // Deliver what the window queued meanwhile, so that refocusing waits for a listing of its own.
+    QCoreApplication::processEvents();
     refocus(window);
     type(window, QStringLiteral("plant"));
     EXPECT_EQ(proposed(window), QStringList{"Plant a1"});
 
     QSignalSpy listed(completer(window), &NameCompleter::namesRefreshed);
-    release = true;
+    release.set_value();
     ASSERT_TRUE(listed.wait(20'000));
     type(window, QStringLiteral("PLA"));
     EXPECT_EQ(proposed(window), (QStringList{"Plant a1", "Plant a2"}));

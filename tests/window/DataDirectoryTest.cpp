@@ -72,20 +72,11 @@ TEST_F(DataDirectoryTest, QueriesReadTheDataDirectoryUpdatesWrite) {
 }
 
 TEST_F(DataDirectoryTest, OneUpdateAtATimeAcrossProcesses) {
-    // The worker holds in its first pause, after the first entry is saved, until released.
-    std::promise<void> paused;
-    std::once_flag first_pause;
-    std::promise<void> release_first;
-    std::shared_future<void> released = release_first.get_future().share();
+    FirstPauseHold hold;
     CrawlerSettings settings = settingsInto(dataDir());
-    settings.pause = [&paused, &first_pause, released](std::chrono::duration<double>) {
-        std::call_once(first_pause, [&paused] { paused.set_value(); });
-        released.wait();
-    };
+    settings.pause = hold.pause();
     Halvorin window(settings);
-    // Held after the window, so that when an assertion ends the test early the promise is broken,
-    // which releases the worker, before the window waits for it.
-    std::promise<void> release = std::move(release_first);
+    std::promise<void> release = hold.takeRelease();
     WindowSignals seen(window);
     auto* button = widget<QPushButton>(window, "button_update");
     {
@@ -104,8 +95,7 @@ TEST_F(DataDirectoryTest, OneUpdateAtATimeAcrossProcesses) {
 
     // Once the other process has ended, a click starts an update, which keeps others out.
     click(window, "button_update");
-    ASSERT_EQ(paused.get_future().wait_for(std::chrono::milliseconds(update_timeout_ms)),
-              std::future_status::ready);
+    ASSERT_TRUE(hold.waitUntilHeld(update_timeout_ms));
     EXPECT_EQ(OtherWriter(dataDir()).reply, "busy");
     release.set_value();
     ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));

@@ -85,9 +85,8 @@ protected:
 TEST_F(GlyphTest, EveryCharacterTheWindowShowsHasAGlyph) {
     SiteFixture site;
     site.servePages({{{"a1", "Plant a1"}, {"a2", "Plant a2"}}});
-    site.server.serve("/plants/a2.html",
-                      readFile(fs::path(HALVORIN_FIXTURES_DIR) / "pages" /
-                               "detail_cells_first_text.html"));
+    site.server.serve("/plants/a2.html", readFile(fs::path(HALVORIN_FIXTURES_DIR) / "pages" /
+                                                  "detail_cells_first_text.html"));
     CrawlerSettings settings = site.settings();
     settings.savedir = dataDir();
     Halvorin window(settings);
@@ -121,7 +120,8 @@ TEST_F(GlyphTest, EveryCharacterTheWindowShowsHasAGlyph) {
     }
     for (const QString& needed : {QStringLiteral("⭐"), QStringLiteral("☀"), QStringLiteral("💧"),
                                   QStringLiteral("未知"), QStringLiteral("正在")}) {
-        ASSERT_TRUE(everything.contains(needed)) << "the window never showed " << needed.toStdString();
+        ASSERT_TRUE(everything.contains(needed))
+            << "the window never showed " << needed.toStdString();
     }
     const std::string missing = boxes();
     EXPECT_TRUE(missing.empty()) << "drawn as empty boxes:\n" << missing;

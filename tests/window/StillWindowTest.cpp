@@ -60,8 +60,12 @@ TEST_F(StillWindowTest, NoStatusTextMovesAWidget) {
         EXPECT_GE(tip_label->width(), tip_label->fontMetrics().horizontalAdvance(whole))
             << whole.toStdString() << " is cut short";
     }
-    const QString texts[] = {progress(1, 3), progress(3, 3), progress(999, 999),
-                             progress(1234567, 1234567), QString(idle).repeated(4), QString(),
+    const QString texts[] = {progress(1, 3),
+                             progress(3, 3),
+                             progress(999, 999),
+                             progress(1234567, 1234567),
+                             QString(idle).repeated(4),
+                             QString(),
                              idle};
     for (const QString& text : texts) {
         emit window.statusIssued(text);
@@ -74,29 +78,19 @@ TEST_F(StillWindowTest, NoStatusTextMovesAWidget) {
 TEST_F(StillWindowTest, AnUpdateMovesNoWidgetBeforeDuringOrAfter) {
     SiteFixture site;
     site.servePages({{{"a1", "Plant a1"}}, {{"b1", "Plant b1"}}});
-    // The worker holds in its first pause, after the first entry is saved, until released.
-    std::promise<void> paused;
-    std::once_flag first_pause;
-    std::promise<void> release_first;
-    std::shared_future<void> released = release_first.get_future().share();
+    FirstPauseHold hold;
     CrawlerSettings settings = site.settings();
     settings.savedir = dataDir();
-    settings.pause = [&paused, &first_pause, released](std::chrono::duration<double>) {
-        std::call_once(first_pause, [&paused] { paused.set_value(); });
-        released.wait();
-    };
+    settings.pause = hold.pause();
     Halvorin window(settings);
-    // Held after the window, so that when an assertion ends the test early the promise is broken,
-    // which releases the worker, before the window waits for it.
-    std::promise<void> release = std::move(release_first);
+    std::promise<void> release = hold.takeRelease();
     WindowSignals seen(window);
     window.show();
     const Places before = geometries(window);
 
     auto* button = widget<QPushButton>(window, "button_update");
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_EQ(paused.get_future().wait_for(std::chrono::milliseconds(update_timeout_ms)),
-              std::future_status::ready);
+    ASSERT_TRUE(hold.waitUntilHeld(update_timeout_ms));
     ASSERT_TRUE(seen.waitForStatus(progress(1, 2), update_timeout_ms));
     ASSERT_EQ(status(window), progress(1, 2));
     EXPECT_EQ(geometries(window), before) << "during the update";

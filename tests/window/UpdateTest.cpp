@@ -83,25 +83,15 @@ TEST_F(UpdateTest, FailureKeepsTheLastProgressAndALaterClickStartsAgain) {
 
 TEST_F(UpdateTest, WhileRunningTheButtonIsDisabledAndQueriesWork) {
     site.servePages({plants("a", 2)});
-    // The worker holds in its first pause, after the first entry is saved, until released.
-    std::promise<void> paused;
-    std::once_flag first_pause;
-    std::promise<void> release_first;
-    std::shared_future<void> released = release_first.get_future().share();
+    FirstPauseHold hold;
     CrawlerSettings settings = crawlerSettings();
-    settings.pause = [&paused, &first_pause, released](std::chrono::duration<double>) {
-        std::call_once(first_pause, [&paused] { paused.set_value(); });
-        released.wait();
-    };
+    settings.pause = hold.pause();
     Halvorin window(settings);
-    // Held after the window, so that when an assertion ends the test early the promise is broken,
-    // which releases the worker, before the window waits for it.
-    std::promise<void> release = std::move(release_first);
+    std::promise<void> release = hold.takeRelease();
     WindowSignals seen(window);
     auto* button = widget<QPushButton>(window, "button_update");
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_EQ(paused.get_future().wait_for(std::chrono::milliseconds(update_timeout_ms)),
-              std::future_status::ready);
+    ASSERT_TRUE(hold.waitUntilHeld(update_timeout_ms));
 
     const std::size_t requests = site.server.requests().size();
     QTest::mouseClick(button, Qt::LeftButton);

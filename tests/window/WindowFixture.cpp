@@ -70,3 +70,22 @@ QStringList WindowSignals::statusTexts() const {
     }
     return texts;
 }
+
+FirstPauseHold::FirstPauseHold()
+    : held_future(held.get_future()), released(release.get_future().share()) {}
+
+std::function<void(std::chrono::duration<double>)> FirstPauseHold::pause() {
+    return [this](std::chrono::duration<double>) {
+        std::call_once(first_pause, [this] { held.set_value(); });
+        released.wait();
+    };
+}
+
+bool FirstPauseHold::waitUntilHeld(int milliseconds) {
+    return held_future.wait_for(std::chrono::milliseconds(milliseconds)) ==
+           std::future_status::ready;
+}
+
+std::promise<void> FirstPauseHold::takeRelease() {
+    return std::move(release);
+}

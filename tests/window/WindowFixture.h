@@ -1,7 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,8 +44,8 @@ private:
     CurrentDirectory cwd;
 };
 
-// The window's signals, recorded on the GUI thread. The window emits them on its worker thread, and a
-// QSignalSpy on the window would record them there, unguarded. Relayed queued, they arrive in the
+// The window's signals, recorded on the GUI thread. The window emits them on its worker thread, and
+// a QSignalSpy on the window would record them there, unguarded. Relayed queued, they arrive in the
 // order they were sent and after the window's own queued slots for each: once `ended` holds a call,
 // every status text before it is in `statuses` and the window has shown it and enabled its button.
 class WindowSignals : public QObject {
@@ -63,4 +67,27 @@ public:
 signals:
     void statusIssued(const QString& text);
     void updateEnded();
+};
+
+// Holds an update's worker in its first pause, after the first entry is saved, until released;
+// later pauses pass. Made before the window, so it outlives the worker.
+class FirstPauseHold {
+public:
+    FirstPauseHold();
+
+    // The crawler setting that holds.
+    std::function<void(std::chrono::duration<double>)> pause();
+    // Waits until the worker holds, or returns false after the given time.
+    bool waitUntilHeld(int milliseconds);
+    // Lets the worker go on once set. Take it after the window is built: when an assertion ends the
+    // test early, it is destroyed first and its broken promise releases the worker before the
+    // window waits for it.
+    std::promise<void> takeRelease();
+
+private:
+    std::promise<void> held;
+    std::future<void> held_future;
+    std::once_flag first_pause;
+    std::promise<void> release;
+    std::shared_future<void> released;
 };
