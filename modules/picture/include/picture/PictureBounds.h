@@ -30,7 +30,7 @@ constexpr std::uint64_t most_jpeg_pixels = 64u << 20;
 // The most a JPEG decoder may hold for one picture: a progressive JPEG keeps the coefficients of
 // every block of the whole picture, 36 MB for a phone's 12-megapixel photo. Each of its scans then
 // passes over all of them, which is what keeps this bound near that photo.
-constexpr std::uint64_t most_working_bytes = 40u << 20;
+constexpr std::uint64_t most_working_bytes = 36u << 20;
 
 // A progressive JPEG passes over every coefficient once per scan; encoders write about ten.
 constexpr int most_jpeg_scans = 100;
