@@ -24,6 +24,7 @@
 #include "BenchSite.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
+#include "ProcessStatus.h"
 #include "picture/PanelPicture.h"
 #include "picture/PictureBounds.h"
 #include "picture/PictureFile.h"
@@ -31,18 +32,6 @@
 namespace {
 
 constexpr int runs = 3;
-
-long statusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.compare(0, prefix.size(), prefix) == 0) {
-            return std::stol(line.substr(prefix.size()));
-        }
-    }
-    return -1;
-}
 
 double cpuMilliseconds() {
     rusage usage{};

@@ -28,6 +28,7 @@
 #include "BenchInputs.h"
 #include "BenchSite.h"
 #include "Halvorin.h"
+#include "ProcessStatus.h"
 
 extern char** environ;
 
@@ -41,19 +42,6 @@ long long monotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
-}
-
-// A field of /proc/self/status in kB, or -1.
-long statusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.compare(0, prefix.size(), prefix) == 0) {
-            return std::stol(line.substr(prefix.size()));
-        }
-    }
-    return -1;
 }
 
 // Lets the peak start again from what is resident now, so the next peak is the query's own.
