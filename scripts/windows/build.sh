@@ -32,9 +32,6 @@ timed cmake -S . -B "$build" -G Ninja \
 timed cmake --build "$build"
 
 start_wine "$PWD/$build/wine"
-# ctest gives each test program 5 s to list its tests; a first, cold start of Wine and Qt's DLLs can
-# take longer than that.
-wine "$build/bin/window_tests.exe" --gtest_list_tests >/dev/null
 timed ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 
 (cd "$build" && timed cpack -G "NSIS;ZIP" >cpack.log) || { cat "$build/cpack.log" >&2; exit 1; }

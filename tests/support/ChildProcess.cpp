@@ -21,10 +21,11 @@ namespace {
 constexpr UINT killed_status = 0xDEAD;
 
 std::wstring wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                           nullptr, 0);
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring result(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), result.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), result.data(),
+                        length);
     return result;
 }
 
@@ -96,6 +97,19 @@ void unsetEnvironmentVariable(const char* name) {
     _putenv_s(name, "");
 }
 
+void endChildrenWithThisProcess() {
+    // The job's one handle is left open on purpose: the system closes it as this process ends,
+    // and closing it ends every process in the job.
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (job == nullptr ||
+        !SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
+        !AssignProcessToJobObject(job, GetCurrentProcess())) {
+        throw std::runtime_error("cannot tie the test's child processes to it");
+    }
+}
+
 #else
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
@@ -138,6 +152,8 @@ std::optional<ChildProcess::Exit> ChildProcess::poll() {
 void unsetEnvironmentVariable(const char* name) {
     unsetenv(name);
 }
+
+void endChildrenWithThisProcess() {}
 
 #endif
 

@@ -36,3 +36,8 @@ private:
 
 // Removes a variable from this process's environment, which children inherit.
 void unsetEnvironmentVariable(const char* name);
+
+// Makes every program this process starts from now on end when it ends, crash included. Windows
+// only: there a child inherits the test's output handles, so one left running keeps ctest waiting
+// for the crashed test's output. (On Linux a test's children do not hold its output.)
+void endChildrenWithThisProcess();

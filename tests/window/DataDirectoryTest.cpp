@@ -104,6 +104,10 @@ TEST_F(DataDirectoryTest, OneUpdateAtATimeAcrossProcesses) {
 }
 
 TEST_F(DataDirectoryTest, AQueryOfASymlinkedEntryDoesNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no symbolic link can be made: mingw-w64's std::filesystem has none, Wine's "
+                    "CreateSymbolicLinkW makes none";
+#endif
     placeEntry("real", makeJpeg(40, 40, Qt::blue), elevenLines("real"));
     fs::rename(dataDir() / "real", root / "outside");
     fs::create_directory_symlink(root / "outside", dataDir() / "link");

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFont>
 
+#include "ChildProcess.h"
+
 // Window tests need one application object for the whole run, on a platform without a display.
 int main(int argc, char** argv) {
+    endChildrenWithThisProcess();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 #ifdef _WIN32

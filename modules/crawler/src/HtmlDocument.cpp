@@ -5,8 +5,6 @@
 #include <libxml/xpath.h>
 
 #include <climits>
-#include <functional>
-#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -18,9 +16,6 @@ namespace {
 struct ParserContextFree {
     void operator()(htmlParserCtxt* context) const { htmlFreeParserCtxt(context); }
 };
-struct XPathContextFree {
-    void operator()(xmlXPathContext* context) const { xmlXPathFreeContext(context); }
-};
 struct XPathObjectFree {
     void operator()(xmlXPathObject* object) const { xmlXPathFreeObject(object); }
 };
@@ -30,6 +25,7 @@ struct XPathCompExprFree {
 struct XmlCharFree {
     void operator()(xmlChar* text) const { xmlFree(text); }
 };
+using ParserContextPtr = std::unique_ptr<htmlParserCtxt, ParserContextFree>;
 using XPathObjectPtr = std::unique_ptr<xmlXPathObject, XPathObjectFree>;
 using XPathCompExprPtr = std::unique_ptr<xmlXPathCompExpr, XPathCompExprFree>;
 
@@ -46,49 +42,14 @@ void prepareLibrary() {
     (void)initialised;
 }
 
-// Parser, XPath context and compiled expressions are kept per thread and reused for every page,
-// sparing each page the parser's dictionary, the XPath function table and the compilation of
-// every expression. Per thread, because none of them may be used from two threads at once.
-htmlParserCtxt* threadParser() {
-    thread_local std::unique_ptr<htmlParserCtxt, ParserContextFree> parser(htmlNewParserCtxt());
-    if (!parser) {
-        throw CrawlError("no HTML parser could be made");
-    }
-    return parser.get();
-}
-
-xmlXPathContext* threadXPathContext() {
-    thread_local std::unique_ptr<xmlXPathContext, XPathContextFree> context(
-        xmlXPathNewContext(nullptr));
-    if (!context) {
-        throw CrawlError("no XPath context could be made");
-    }
-    return context.get();
-}
-
-xmlXPathCompExpr* compiled(const char* xpath) {
-    // Looked up by view, so that a hit allocates nothing.
-    thread_local std::map<std::string, XPathCompExprPtr, std::less<>> cache;
-    auto found = cache.find(std::string_view(xpath));
-    if (found != cache.end()) {
-        return found->second.get();
-    }
-    XPathCompExprPtr expression(xmlXPathCompile(reinterpret_cast<const xmlChar*>(xpath)));
-    if (!expression) {
-        throw std::invalid_argument(std::string("not an XPath expression: ") + xpath);
-    }
-    // The readers' expressions are constants, so this stays small; the bound only guards against
-    // a caller that builds expressions on the fly.
-    if (cache.size() >= 256) {
-        cache.clear();
-    }
-    return cache.emplace(xpath, std::move(expression)).first->second.get();
-}
-
 }  // namespace
 
 void HtmlDocument::DocFree::operator()(_xmlDoc* doc) const {
     xmlFreeDoc(doc);
+}
+
+void HtmlDocument::XPathContextFree::operator()(_xmlXPathContext* context) const {
+    xmlXPathFreeContext(context);
 }
 
 HtmlDocument::HtmlDocument(_xmlDoc* doc) : document(doc) {}
@@ -101,7 +62,11 @@ HtmlDocument HtmlDocument::parse(std::string_view utf8_text) {
         throw CrawlError("the page is too large to parse");
     }
     prepareLibrary();
-    HtmlDocument page(htmlCtxtReadMemory(threadParser(), utf8_text.data(),
+    const ParserContextPtr parser(htmlNewParserCtxt());
+    if (!parser) {
+        throw CrawlError("no HTML parser could be made");
+    }
+    HtmlDocument page(htmlCtxtReadMemory(parser.get(), utf8_text.data(),
                                          static_cast<int>(utf8_text.size()), nullptr, "UTF-8",
                                          parse_options));
     if (!page.document) {
@@ -110,15 +75,20 @@ HtmlDocument HtmlDocument::parse(std::string_view utf8_text) {
     if (xmlDocGetRootElement(page.document.get()) == nullptr) {
         throw CrawlError("the page has no elements");
     }
+    page.evaluation.reset(xmlXPathNewContext(page.document.get()));
+    if (!page.evaluation) {
+        throw CrawlError("no XPath context could be made");
+    }
     return page;
 }
 
 std::vector<xmlNodePtr> HtmlDocument::select(const char* xpath, xmlNodePtr context) const {
-    xmlXPathCompExpr* expression = compiled(xpath);
-    xmlXPathContext* evaluation = threadXPathContext();
-    evaluation->doc = document.get();
+    const XPathCompExprPtr expression(xmlXPathCompile(reinterpret_cast<const xmlChar*>(xpath)));
+    if (!expression) {
+        throw std::invalid_argument(std::string("not an XPath expression: ") + xpath);
+    }
     evaluation->node = context != nullptr ? context : reinterpret_cast<xmlNodePtr>(document.get());
-    XPathObjectPtr result(xmlXPathCompiledEval(expression, evaluation));
+    XPathObjectPtr result(xmlXPathCompiledEval(expression.get(), evaluation.get()));
     if (!result || result->type != XPATH_NODESET || result->nodesetval == nullptr) {
         return {};
     }

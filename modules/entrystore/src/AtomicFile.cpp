@@ -31,11 +31,6 @@ std::string randomSuffix() {
     return suffix;
 }
 
-fs::path temporaryPathFor(const fs::path& target) {
-    const std::string name = "." + target.filename().u8string() + std::string(temporary_marker);
-    return target.parent_path() / fs::u8path(name + randomSuffix());
-}
-
 bool isTemporaryName(std::string_view name) {
     if (name.size() < 1 + temporary_marker.size() + suffix_digits || name.front() != '.') {
         return false;
@@ -54,6 +49,11 @@ void discard(const fs::path& path) {
 
 }  // namespace
 
+fs::path temporaryPathFor(const fs::path& target) {
+    const std::string name = "." + target.filename().u8string() + std::string(temporary_marker);
+    return target.parent_path() / fs::u8path(name + randomSuffix());
+}
+
 void replaceFileAtomically(const fs::path& target, std::string_view bytes) {
     const fs::path temporary = temporaryPathFor(target);
     if (const std::error_code error = writeDurably(temporary, bytes)) {
@@ -69,7 +69,8 @@ void replaceFileAtomically(const fs::path& target, std::string_view bytes) {
 void removeStaleTemporaries(const fs::path& directory) {
     std::vector<fs::path> stale;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-        if (fs::is_regular_file(entry.symlink_status()) &&
+        std::error_code ignored;
+        if (fs::is_regular_file(ownStatus(entry.path(), ignored)) &&
             isTemporaryName(entry.path().filename().u8string())) {
             stale.push_back(entry.path());
         }

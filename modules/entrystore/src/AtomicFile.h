@@ -11,3 +11,7 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
 
 // Removes the temporary files an interrupted replaceFileAtomically left in `directory`.
 void removeStaleTemporaries(const std::filesystem::path& directory);
+
+// The temporary file replaceFileAtomically writes `target`'s bytes to first: the longest path it
+// makes.
+std::filesystem::path temporaryPathFor(const std::filesystem::path& target);

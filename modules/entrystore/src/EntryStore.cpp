@@ -32,7 +32,7 @@ constexpr std::size_t max_record_bytes = 1024 * 1024;
 // directory.
 bool isRealDirectory(const fs::path& path) {
     std::error_code ignored;
-    return fs::is_directory(fs::symlink_status(path, ignored));
+    return fs::is_directory(ownStatus(path, ignored));
 }
 
 // The window shows only the last element of the record, the description lines.
@@ -103,13 +103,21 @@ EntryStore::SaveResult EntryStore::saveEntry(const EntryRecord& record,
     if (!isValidName(record.name)) {
         return SaveResult::skipped;
     }
+    const fs::path dir = entryDir(record.name);
+    // A name that leaves no room for the files' paths is one this system cannot hold either.
+    if (!platformReachesPath(temporaryPathFor(dir / record_file))) {
+        return SaveResult::skipped;
+    }
     // One level only: a missing "resources" means the program runs from the wrong folder, and
     // creating it there would scatter a collection nobody finds.
     if (!fs::exists(data_dir)) {
         fs::create_directory(data_dir);
     }
-    const fs::path dir = entryDir(record.name);
-    const fs::file_status status = fs::symlink_status(dir);
+    std::error_code unknown;
+    const fs::file_status status = ownStatus(dir, unknown);
+    if (unknown && status.type() != fs::file_type::not_found) {
+        throw fs::filesystem_error("cannot look at the entry directory", dir, unknown);
+    }
     if (!fs::exists(status)) {
         fs::create_directory(dir);
     } else if (!fs::is_directory(status)) {

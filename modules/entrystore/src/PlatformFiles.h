@@ -17,5 +17,14 @@ std::error_code writeDurably(const std::filesystem::path& path, std::string_view
 std::error_code replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
                             const std::filesystem::path& aside);
 
+// The status of `path` itself, never of what it leads to: a symbolic link, and on Windows any
+// reparse point (a junction too), is fs::file_type::symlink.
+std::filesystem::file_status ownStatus(const std::filesystem::path& path, std::error_code& error);
+
+// False where this platform cannot reach a file at `path` (made absolute first): on Windows a path
+// of MAX_PATH characters or more, which neither the system's own calls nor mingw-w64's directory
+// reading take.
+bool platformReachesPath(const std::filesystem::path& path);
+
 // False for names this platform's file system cannot hold as they are.
 bool platformAcceptsName(std::string_view name);

@@ -75,6 +75,14 @@ std::error_code replaceFile(const fs::path& from, const fs::path& to, const fs::
     return {};
 }
 
+fs::file_status ownStatus(const fs::path& path, std::error_code& error) {
+    return fs::symlink_status(path, error);
+}
+
+bool platformReachesPath(const fs::path&) {
+    return true;
+}
+
 bool platformAcceptsName(std::string_view) {
     return true;
 }
@@ -88,7 +96,8 @@ EntryFileReader::EntryFileReader(fs::path path) : file_path(std::move(path)) {
         throw fs::filesystem_error("cannot open", file_path, lastError());
     }
     if (!S_ISREG(status.st_mode)) {
-        throw fs::filesystem_error("not a file", file_path, std::make_error_code(std::errc::invalid_argument));
+        throw fs::filesystem_error("not a file", file_path,
+                                   std::make_error_code(std::errc::invalid_argument));
     }
     measured_size = static_cast<std::uintmax_t>(status.st_size);
     handle = file.take();
@@ -103,8 +112,8 @@ std::string EntryFileReader::readAll() {
     std::string content(static_cast<std::size_t>(measured_size) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(static_cast<int>(handle), content.data() + filled,
-                                   content.size() - filled);
+        const ssize_t got =
+            ::read(static_cast<int>(handle), content.data() + filled, content.size() - filled);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -117,7 +126,8 @@ std::string EntryFileReader::readAll() {
         }
     }
     if (filled != measured_size) {
-        throw fs::filesystem_error("changed while read", file_path, std::make_error_code(std::errc::io_error));
+        throw fs::filesystem_error("changed while read", file_path,
+                                   std::make_error_code(std::errc::io_error));
     }
     content.resize(filled);
     return content;

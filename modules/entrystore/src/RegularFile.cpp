@@ -2,13 +2,14 @@
 
 #include <system_error>
 
+#include "PlatformFiles.h"
 #include "entrystore/EntryFile.h"
 
 namespace fs = std::filesystem;
 
 std::optional<std::string> readRegularFile(const fs::path& path, std::size_t max_bytes) {
     std::error_code error;
-    if (!fs::is_regular_file(fs::symlink_status(path, error)) || error) {
+    if (!fs::is_regular_file(ownStatus(path, error)) || error) {
         return std::nullopt;
     }
     try {

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -143,6 +143,22 @@ std::error_code replaceFile(const fs::path& from, const fs::path& to, const fs::
     }
 }
 
+// mingw-w64's std::filesystem reads no link as a link; its symlink_status follows them all.
+fs::file_status ownStatus(const fs::path& path, std::error_code& error) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        error.clear();
+        return fs::file_status(fs::file_type::symlink);
+    }
+    return fs::status(path, error);
+}
+
+bool platformReachesPath(const fs::path& path) {
+    std::error_code unknown;
+    const fs::path absolute = fs::absolute(path, unknown);
+    return !unknown && absolute.native().size() < MAX_PATH;
+}
+
 bool platformAcceptsName(std::string_view name) {
     return isWindowsFileName(name);
 }
@@ -157,7 +173,8 @@ EntryFileReader::EntryFileReader(fs::path path) : file_path(std::move(path)) {
     }
     LARGE_INTEGER size{};
     if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size)) {
-        throw fs::filesystem_error("not a file", file_path, std::make_error_code(std::errc::invalid_argument));
+        throw fs::filesystem_error("not a file", file_path,
+                                   std::make_error_code(std::errc::invalid_argument));
     }
     measured_size = static_cast<std::uintmax_t>(size.QuadPart);
     handle = reinterpret_cast<std::intptr_t>(file.take());
@@ -183,7 +200,8 @@ std::string EntryFileReader::readAll() {
         }
     }
     if (filled != measured_size) {
-        throw fs::filesystem_error("changed while read", file_path, std::make_error_code(std::errc::io_error));
+        throw fs::filesystem_error("changed while read", file_path,
+                                   std::make_error_code(std::errc::io_error));
     }
     content.resize(filled);
     return content;

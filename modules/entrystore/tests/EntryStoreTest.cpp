@@ -82,17 +82,33 @@ TEST(EntryStore, AcceptsOnlyNamesOfOneEntryInsideTheDataDirectory) {
         jade_85 += "玉";
     }
     std::vector<Case> cases = {
-        {"", false},    {".", false},      {"..", false},       {"a/b", false},
-        {"a/", false},  {"a\\b", false},   {"\\", false},       {std::string("a\0b", 3), false},
-        {":", false},   {"C:", false},     {"a:stream", false}, {cut_utf8, false},
-        {"玉露", true}, {"...a", true},    {"Echeveria-Lola", true},
-        {"熊童子 ", !windows_rules}, {"CON", !windows_rules}, {"com1.jpg", !windows_rules},
-        {"a.", !windows_rules},      {"a?b", !windows_rules}, {"a\tb", !windows_rules},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"a/", false},
+        {"a\\b", false},
+        {"\\", false},
+        {std::string("a\0b", 3), false},
+        {":", false},
+        {"C:", false},
+        {"a:stream", false},
+        {cut_utf8, false},
+        {"玉露", true},
+        {"...a", true},
+        {"Echeveria-Lola", true},
+        {"熊童子 ", !windows_rules},
+        {"CON", !windows_rules},
+        {"com1.jpg", !windows_rules},
+        {"a.", !windows_rules},
+        {"a?b", !windows_rules},
+        {"a\tb", !windows_rules},
     };
-    cases.insert(cases.end(), {{std::string(255, 'a'), true},
-                               {std::string(256, 'a'), false},
-                               {jade_85, true},
-                               {jade_85 + "a", false}});
+    cases.insert(cases.end(),
+                 {{std::string(256, 'a'), false}, {jade_85, true}, {jade_85 + "a", false}});
+    if (!windows_rules) {
+        cases.push_back({std::string(255, 'a'), true});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.name));
         StoreFixture fixture;
@@ -117,6 +133,21 @@ TEST(EntryStore, AcceptsOnlyNamesOfOneEntryInsideTheDataDirectory) {
         EXPECT_EQ(store.loadRecord(c.name), recordNamed(c.name).intro);
     }
 }
+
+#ifdef _WIN32
+// Windows reaches no path of 260 characters or more; the test's data directory lies deep enough
+// that a name of 255 never fits. Such an item is passed over like any name Windows cannot hold.
+TEST(EntryStore, NameWithNoRoomForItsFilesIsSkippedOnWindows) {
+    StoreFixture fixture;
+    const EntryStore& store = fixture.store;
+    const std::string name(255, 'a');
+    ASSERT_TRUE(EntryStore::isValidName(name));
+    const auto before = snapshot(fixture.root.path());
+    EXPECT_EQ(store.saveEntry(recordNamed(name), picture), EntryStore::SaveResult::skipped);
+    EXPECT_EQ(snapshot(fixture.root.path()), before);
+    EXPECT_EQ(store.saveEntry(recordNamed("玉露"), picture), EntryStore::SaveResult::saved);
+}
+#endif
 
 TEST(EntryStore, SavingTwiceReplacesBothFilesWhole) {
     StoreFixture fixture;
@@ -168,7 +199,8 @@ TEST(EntryStore, PlainFileInPlaceOfAnEntryDirectory) {
 
 TEST(EntryStore, SymlinkInPlaceOfAnEntryDirectoryIsNeitherWrittenNorReadThrough) {
 #ifdef _WIN32
-    GTEST_SKIP() << "mingw-w64's std::filesystem cannot make symbolic links";
+    GTEST_SKIP() << "no symbolic link can be made: mingw-w64's std::filesystem has none, Wine's "
+                    "CreateSymbolicLinkW makes none";
 #endif
     StoreFixture fixture;
     const fs::path elsewhere = fixture.root / "elsewhere";

@@ -102,7 +102,9 @@ Kernel makeKernel(int in_size, int out_size) {
 }
 
 // Pictures come in a handful of sizes and always go to the panel's, so the same few kernels serve
-// nearly every picture; a kernel costs thousands of sines to make.
+// nearly every picture; a kernel costs thousands of sines to make. Kept per thread, and pictures
+// are made on the window's thread only: on mingw-w64 a thread_local with a destructor crashes a
+// thread that ends before the program does.
 const Kernel& kernelFor(int in_size, int out_size) {
     constexpr std::size_t most_kept = 16;
     thread_local std::map<std::pair<int, int>, Kernel> kept;

@@ -8,6 +8,7 @@
 
 struct _xmlDoc;
 struct _xmlNode;
+struct _xmlXPathContext;
 using xmlNodePtr = _xmlNode*;
 
 // A leniently parsed HTML page. Parsing recovers from markup errors, never touches the network and
@@ -30,6 +31,12 @@ private:
     struct DocFree {
         void operator()(_xmlDoc* doc) const;
     };
+    struct XPathContextFree {
+        void operator()(_xmlXPathContext* context) const;
+    };
     explicit HtmlDocument(_xmlDoc* doc);
+    // Owned per page rather than kept per thread: on mingw-w64 a thread_local with a destructor is
+    // destroyed after its thread's storage is freed, which crashes the crawler's thread at its end.
     std::unique_ptr<_xmlDoc, DocFree> document;
+    std::unique_ptr<_xmlXPathContext, XPathContextFree> evaluation;
 };
