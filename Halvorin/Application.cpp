@@ -6,10 +6,12 @@
 #include <QApplication>
 
 #include "Halvorin.h"
+#include "WindowsFonts.h"
 
 int runHalvorin(int argc, char** argv, CrawlerSettings crawler_settings,
                 const std::function<void(Halvorin&)>& shown) {
     QApplication app(argc, argv);
+    useWindowsFonts();
     std::optional<Halvorin> window;
     try {
         window.emplace(std::move(crawler_settings));
