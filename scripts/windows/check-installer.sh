@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks the Windows installer under Wine, in a fresh Wine prefix as on a new machine: it installs
 # silently, its shortcuts start the program in the user's own folder (prepared with the icon), the
-# program starts there, and the uninstaller removes what was installed and keeps that folder.
+# program starts there, and the uninstaller removes what was installed and keeps that folder. Then
+# the portable zip beside it: unpacked, the program starts in its folder.
 #
 #   scripts/windows/check-installer.sh build/windows/Halvorin-<version>-win64.exe
 set -euo pipefail
 installer=$(realpath "$1")
+portable=${installer%.exe}.zip
 cd "$(dirname "$0")/../.."
 source scripts/windows/wine.sh
 source scripts/xvfb.sh
@@ -50,17 +52,21 @@ for shortcut in "${shortcuts[@]}"; do
         fail "$(basename "$shortcut") starts in ${link[1]}"
 done
 
-# As the shortcut starts it: in the user's folder, on a display. A program that cannot find its icon
-# there ends at once with status 1.
+# Starts the program in folder $1 as $2 (a Windows path), on a display, and fails unless it still
+# runs after 15 s: a program that cannot find its icon there ends at once with status 1.
+check_starts_in() {
+    (cd "$1" && DISPLAY=$display exec wine "$2") >"$work/program.log" 2>&1 &
+    program_pid=$!
+    sleep 15
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/program.log")"
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+}
+
+# As the shortcut starts it: in the user's folder.
 start_xvfb "$work" || fail "Xvfb did not start"
-(cd "$own_dir" && DISPLAY=$display exec wine 'C:\Program Files\Halvorin\Halvorin.exe') \
-    >"$work/program.log" 2>&1 &
-program_pid=$!
-sleep 15
-kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/program.log")"
-kill "$program_pid"
-wait "$program_pid" 2>/dev/null || true
-program_pid=
+check_starts_in "$own_dir" 'C:\Program Files\Halvorin\Halvorin.exe'
 
 # The uninstaller copies itself elsewhere and returns at once; the copy removes the folder.
 wine "$program_dir/Uninstall.exe" /S
@@ -73,4 +79,9 @@ for shortcut in "${shortcuts[@]}"; do
     [ ! -e "$shortcut" ] || fail "the uninstaller left $shortcut"
 done
 [ -f "$own_dir/resources/icon/icon.png" ] || fail "the uninstaller removed the user's folder"
-echo "installer check: installed, shortcuts right, program started, uninstalled, user's folder kept"
+
+unzip -q "$portable" -d "$work/portable"
+unpacked=$(find "$work/portable" -mindepth 1 -maxdepth 1 -type d)
+check_starts_in "$unpacked" "$(to_windows "$unpacked/Halvorin.exe")"
+echo "installer check: installed, shortcuts right, program started, uninstalled, user's folder kept;" \
+    "the zip's program started where it was unpacked"
