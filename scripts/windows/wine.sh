@@ -15,6 +15,10 @@ start_wine() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         wineboot --init >/dev/null 2>&1
     fi
+    # The first Windows program starts Wine's own services, which run on holding that program's
+    # output: ctest, which waits for a test's output to close, would wait on them. Started here,
+    # they hold nothing of anyone's.
+    wine cmd.exe /c exit </dev/null >/dev/null 2>&1
 }
 
 # to_windows PATH: the Windows form of a path of this machine (Z:\...).
