@@ -107,32 +107,14 @@ EntryFileReader::~EntryFileReader() {
     ::close(static_cast<int>(handle));
 }
 
-std::string EntryFileReader::readAll() {
-    // One byte more than measured, to find out whether the file grew.
-    std::string content(static_cast<std::size_t>(measured_size) + 1, '\0');
-    std::size_t filled = 0;
+std::size_t EntryFileReader::readSome(char* into, std::size_t most) {
     for (;;) {
-        const ssize_t got =
-            ::read(static_cast<int>(handle), content.data() + filled, content.size() - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
+        const ssize_t got = ::read(static_cast<int>(handle), into, most);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
         }
-        if (got < 0) {
+        if (errno != EINTR) {
             throw fs::filesystem_error("cannot read", file_path, lastError());
         }
-        filled += static_cast<std::size_t>(got);
-        if (got == 0 || filled == content.size()) {
-            break;
-        }
     }
-    if (filled != measured_size) {
-        throw fs::filesystem_error("changed while read", file_path,
-                                   std::make_error_code(std::errc::io_error));
-    }
-    content.resize(filled);
-    return content;
-}
-
-std::string readEntryFile(const fs::path& path) {
-    return EntryFileReader(path).readAll();
 }

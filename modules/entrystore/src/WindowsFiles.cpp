@@ -184,29 +184,10 @@ EntryFileReader::~EntryFileReader() {
     CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
-std::string EntryFileReader::readAll() {
-    // One byte more than measured, to find out whether the file grew.
-    std::string content(static_cast<std::size_t>(measured_size) + 1, '\0');
-    std::size_t filled = 0;
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(reinterpret_cast<HANDLE>(handle), content.data() + filled,
-                      chunkOf(content.size() - filled), &got, nullptr)) {
-            throw fs::filesystem_error("cannot read", file_path, lastError());
-        }
-        filled += got;
-        if (got == 0 || filled == content.size()) {
-            break;
-        }
+std::size_t EntryFileReader::readSome(char* into, std::size_t most) {
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle), into, chunkOf(most), &got, nullptr)) {
+        throw fs::filesystem_error("cannot read", file_path, lastError());
     }
-    if (filled != measured_size) {
-        throw fs::filesystem_error("changed while read", file_path,
-                                   std::make_error_code(std::errc::io_error));
-    }
-    content.resize(filled);
-    return content;
-}
-
-std::string readEntryFile(const fs::path& path) {
-    return EntryFileReader(path).readAll();
+    return got;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,10 @@ public:
     std::string readAll();
 
 private:
+    // Up to `most` bytes into `into`; 0 at the end of the file. Throws
+    // std::filesystem::filesystem_error when it cannot read.
+    std::size_t readSome(char* into, std::size_t most);
+
     std::filesystem::path file_path;
     std::intptr_t handle;  // a file descriptor, or a Windows HANDLE
     std::uintmax_t measured_size = 0;

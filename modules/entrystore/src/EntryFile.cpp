@@ -1,0 +1,30 @@
+#include "entrystore/EntryFile.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+// Opening and reading are each platform's own (PosixFiles.cpp, WindowsFiles.cpp); reading a file
+// whole is the same everywhere.
+std::string EntryFileReader::readAll() {
+    // One byte more than measured, to find out whether the file grew.
+    std::string content(static_cast<std::size_t>(measured_size) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        const std::size_t got = readSome(content.data() + filled, content.size() - filled);
+        filled += got;
+        if (got == 0 || filled == content.size()) {
+            break;
+        }
+    }
+    if (filled != measured_size) {
+        throw fs::filesystem_error("changed while read", file_path,
+                                   std::make_error_code(std::errc::io_error));
+    }
+    content.resize(filled);
+    return content;
+}
+
+std::string readEntryFile(const fs::path& path) {
+    return EntryFileReader(path).readAll();
+}
