@@ -12,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/xvfb.sh
+. scripts/background.sh
 root=$(pwd)
 
 site_root="http://127.0.0.1:8737"
@@ -92,10 +93,7 @@ xvfb_pid=
 package_installed=0
 brought_in=()
 cleanup() {
-    for pid in $app_pid $wm_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    stop_programs $app_pid $wm_pid $xvfb_pid
     if [ "$package_installed" = 1 ]; then
         echo "== removing halvorin${brought_in[*]:+ and what it brought in: ${brought_in[*]}}"
         "${apt_get[@]}" remove -y -qq halvorin >/dev/null
@@ -154,10 +152,7 @@ session() {
     env -i "${session_env[@]}" "$@"
 }
 stop_desktop() {
-    for pid in $wm_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    stop_programs $wm_pid $xvfb_pid
     wm_pid=
     xvfb_pid=
 }

@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/xvfb.sh
+. scripts/background.sh
 root=$(pwd)
 plant="${1:-熊童子}"
 typed="${2:-yl}"
@@ -26,28 +27,12 @@ work=$(mktemp -d)
 site_pid=
 xvfb_pid=
 cleanup() {
-    for pid in $site_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    stop_programs $site_pid $xvfb_pid
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-: >"$work/site.log"
-"$build/demo-site/Halvorin-demo-site" 0 resources/demo-site >>"$work/site.log" 2>&1 &
-site_pid=$!
-site_root=
-for _ in $(seq 100); do
-    site_root=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/site.log" || true)
-    [ -n "$site_root" ] && break
-    sleep 0.1
-done
-if [ -z "$site_root" ]; then
-    echo "the demo site did not start:" >&2
-    cat "$work/site.log" >&2
-    exit 1
-fi
+start_demo_site "$build/demo-site/Halvorin-demo-site" "$work/site.log" || exit 1
 
 start_xvfb "$work" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 

@@ -11,15 +11,13 @@ portable=${installer%.exe}.zip
 cd "$(dirname "$0")/../.."
 source scripts/windows/wine.sh
 source scripts/xvfb.sh
+source scripts/background.sh
 
 work=$(mktemp -d)
 xvfb_pid=
 program_pid=
 cleanup() {
-    for pid in $program_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    stop_programs $program_pid $xvfb_pid
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -59,8 +57,7 @@ check_starts_in() {
     program_pid=$!
     sleep 15
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/program.log")"
-    kill "$program_pid"
-    wait "$program_pid" 2>/dev/null || true
+    stop_programs "$program_pid"
     program_pid=
 }
 

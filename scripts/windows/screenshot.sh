@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/windows/wine.sh
 source scripts/xvfb.sh
+source scripts/background.sh
 root=$(pwd)
 output=$root/docs/screenshot-windows.png
 windows_build=build/windows
@@ -23,23 +24,12 @@ work=$(mktemp -d)
 site_pid=
 xvfb_pid=
 cleanup() {
-    for pid in $site_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    stop_programs $site_pid $xvfb_pid
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-"$linux_build/demo-site/Halvorin-demo-site" 0 resources/demo-site >"$work/site.log" 2>&1 &
-site_pid=$!
-site_root=
-for _ in $(seq 100); do
-    site_root=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/site.log" || true)
-    [ -n "$site_root" ] && break
-    sleep 0.1
-done
-[ -n "$site_root" ] || { echo "the demo site did not start" >&2; exit 1; }
+start_demo_site "$linux_build/demo-site/Halvorin-demo-site" "$work/site.log" || exit 1
 
 start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 start_wine "$root/$windows_build/wine"
