@@ -10,9 +10,7 @@ const QColor light_placeholder(0xe0, 0xe0, 0xe0);
 constexpr double placeholder_step = 0x1f / 255.0;
 
 QColor towards(const QColor& from, const QColor& to, double step) {
-    const auto mix = [step](int a, int b) {
-        return static_cast<int>(a + (b - a) * step + 0.5);
-    };
+    const auto mix = [step](int a, int b) { return static_cast<int>(a + (b - a) * step + 0.5); };
     return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
                   mix(from.blue(), to.blue()));
 }

@@ -198,8 +198,8 @@ int runParent(int side) {
         std::printf(
             "{\"picture\": \"%s\", \"side\": %d, \"file_kb\": %.1f, \"cpu_ms\": %.1f, "
             "\"peak_mb\": %.1f, \"raise_mb\": %.1f, \"shown\": %s}\n",
-            pictures[i].what.c_str(), side, static_cast<double>(pictures[i].bytes.size()) / 1000.0, cpu,
-            static_cast<double>(peak) / 1024.0, static_cast<double>(raise) / 1024.0,
+            pictures[i].what.c_str(), side, static_cast<double>(pictures[i].bytes.size()) / 1000.0,
+            cpu, static_cast<double>(peak) / 1024.0, static_cast<double>(raise) / 1024.0,
             shown != 0 ? "true" : "false");
         std::fflush(stdout);
     }

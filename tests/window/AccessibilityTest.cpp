@@ -2,11 +2,11 @@
 
 #include <map>
 
-#include <QAccessible>
-#include <QTest>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+#include <QAccessible>
+#include <QTest>
 
 #include "PictureMakers.h"
 #include "SiteFixture.h"

@@ -27,7 +27,9 @@ TEST(ApplicationArguments, APlatformIsAddedOnlyWhereTheUserNamesNone) {
         Arguments expected;
     } cases[] = {
         {{"Halvorin"}, dark, {"Halvorin", "-platform", dark}},
-        {{"Halvorin", "-style", "fusion"}, dark, {"Halvorin", "-style", "fusion", "-platform", dark}},
+        {{"Halvorin", "-style", "fusion"},
+         dark,
+         {"Halvorin", "-style", "fusion", "-platform", dark}},
         {{"Halvorin", "-platform", "offscreen"}, dark, {"Halvorin", "-platform", "offscreen"}},
         {{"Halvorin", "--platform", "windows:fontengine=freetype"},
          dark,

@@ -63,7 +63,10 @@ protected:
         widget<QPushButton>(window, "button_find")->click();
     }
     static QColor panelCorner(const Halvorin& window) {
-        return widget<QLabel>(window, "show_label")->pixmap(Qt::ReturnByValue).toImage().pixelColor(2, 2);
+        return widget<QLabel>(window, "show_label")
+            ->pixmap(Qt::ReturnByValue)
+            .toImage()
+            .pixelColor(2, 2);
     }
 };
 
@@ -129,7 +132,8 @@ TEST_F(ThemeTest, SwitchingToDarkRemakesThePanel) {
     const QColor light_corner = panelCorner(window);
     {
         const ThemePalette theme(darkPalette());
-        EXPECT_LT(panelCorner(window).lightness(), 64) << "was " << light_corner.name().toStdString();
+        EXPECT_LT(panelCorner(window).lightness(), 64)
+            << "was " << light_corner.name().toStdString();
         query(window, "broken");
         EXPECT_EQ(panelCentre(window), QColor(0x42, 0x42, 0x42));
     }
