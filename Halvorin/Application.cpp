@@ -5,12 +5,16 @@
 
 #include <QApplication>
 
+#include "ApplicationArguments.h"
 #include "Halvorin.h"
+#include "ScreenScaling.h"
 #include "WindowsFonts.h"
 
 int runHalvorin(int argc, char** argv, CrawlerSettings crawler_settings,
                 const std::function<void(Halvorin&)>& shown) {
-    QApplication app(argc, argv);
+    scaleWithTheScreen();
+    ApplicationArguments arguments(argc, argv, defaultPlatform());
+    QApplication app(arguments.count(), arguments.values());
     useWindowsFonts();
     std::optional<Halvorin> window;
     try {

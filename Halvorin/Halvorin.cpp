@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QIcon>
 #include <QImage>
@@ -28,6 +29,10 @@ const QString progress_status = QStringLiteral("数据状态: 正在在更新数
 const QString unreadable_record_note =
     QStringLiteral("无法读取这个条目的描述, 请重新点击\"数据更新\"。");
 const QString empty_collection_note = QStringLiteral("本地还没有任何条目, 请先点击\"数据更新\"。");
+// What screen readers say of the panel's picture: its name, and which picture it shows.
+const QString panel_name = QStringLiteral("多肉图片");
+const QString startup_picture_description = QStringLiteral("程序图标");
+const QString unshown_picture_description = QStringLiteral("%1 (图片无法显示)");
 // The status line has room for progress counts up to this on both sides of the slash.
 constexpr int roomy_page_count = 999;
 
@@ -53,11 +58,17 @@ void holdStill(QLabel& status_line) {
     status_line.setFixedHeight(status_line.sizeHint().height());
 }
 
+// A screen at 150 % gets a panel of 450 × 450 of its own pixels.
+int deviceSide(qreal ratio) {
+    return qRound(panel_side * ratio);
+}
+
 // Shown in place of a picture that can't be decoded, so the old entry's picture never stands beside
 // the new entry's description.
-QPixmap placeholderPixmap() {
-    QPixmap placeholder(panel_side, panel_side);
-    placeholder.fill(QColor(0xe0, 0xe0, 0xe0));
+QPixmap placeholderPixmap(qreal ratio, const QColor& colour) {
+    QPixmap placeholder(deviceSide(ratio), deviceSide(ratio));
+    placeholder.setDevicePixelRatio(ratio);
+    placeholder.fill(colour);
     return placeholder;
 }
 
@@ -78,7 +89,9 @@ Halvorin::Halvorin(CrawlerSettings settings, QWidget* parent)
         throw StartupError(std::string("cannot show the start-up picture ") + icon_path + ": " +
                            error.what());
     }
+    show_label->setAccessibleDescription(startup_picture_description);
     placeWidgets();
+    nameForReaders();
     connectActions();
     name_completer = new NameCompleter(line_edit, store, this);
     connect(this, &Halvorin::updateEnded, name_completer, &NameCompleter::refresh);
@@ -100,6 +113,8 @@ void Halvorin::buildWidgets() {
     text_result = new QTextEdit(this);
     show_label = new QLabel(this);
     show_label->setFixedSize(panel_side, panel_side);
+    // Sees the panel repainted after a change of density (see eventFilter).
+    show_label->installEventFilter(this);
     // Named after their members, so tests and accessibility tools can find them.
     const std::pair<QWidget*, const char*> names[] = {
         {label_name, "label_name"},       {line_edit, "line_edit"},
@@ -125,6 +140,17 @@ void Halvorin::placeWidgets() {
     grid->addWidget(show_label, 3, 34, 1, 1);
     setLayout(grid);
     resize(600, 400);
+}
+
+// Buttons and labels are read by their texts, the status line too, so that each of its changes
+// reaches a screen reader as a change of name. The two boxes take the names of the labels above
+// them, without the colon, and the labels point readers to them.
+void Halvorin::nameForReaders() {
+    label_name->setBuddy(line_edit);
+    line_edit->setAccessibleName(QStringLiteral("多肉名称"));
+    label_result->setBuddy(text_result);
+    text_result->setAccessibleName(QStringLiteral("查询结果"));
+    show_label->setAccessibleName(panel_name);
 }
 
 void Halvorin::connectActions() {
@@ -163,8 +189,11 @@ void Halvorin::showEntry(const std::string& name) {
     }
     try {
         showLabelImage(store.picturePath(name));
+        show_label->setAccessibleDescription(QString::fromStdString(name));
     } catch (const PictureError&) {
-        show_label->setPixmap(placeholderPixmap());
+        showPlaceholder();
+        show_label->setAccessibleDescription(
+            unshown_picture_description.arg(QString::fromStdString(name)));
     }
     if (const auto intro = store.loadRecord(name)) {
         showIntroduction(*intro);
@@ -184,13 +213,61 @@ void Halvorin::showNote(const QString& note) {
 }
 
 void Halvorin::showLabelImage(const std::filesystem::path& imagepath) {
-    const std::string jpeg = renderPanelJpeg(readPictureFile(imagepath), panel_side);
-    const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
-                                          static_cast<int>(jpeg.size()), "JPEG");
+    const qreal ratio = panelRatio();
+    const PanelColours colours = panelColours(palette());
+    const std::string jpeg =
+        renderPanelJpeg(readPictureFile(imagepath), deviceSide(ratio), colours.backdrop);
+    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
+                                    static_cast<int>(jpeg.size()), "JPEG");
     if (image.isNull()) {
         throw PictureError("the resampled picture could not be read back");
     }
+    image.setDevicePixelRatio(ratio);
     show_label->setPixmap(QPixmap::fromImage(image));
+    panel_source = imagepath;
+    panel_colours = colours;
+}
+
+void Halvorin::showPlaceholder() {
+    const PanelColours colours = panelColours(palette());
+    show_label->setPixmap(placeholderPixmap(panelRatio(), colours.placeholder));
+    panel_source.clear();
+    panel_colours = colours;
+}
+
+// The file may have changed or gone since it was shown; then the placeholder stands in.
+void Halvorin::remakePanel() {
+    if (panel_source.empty()) {
+        showPlaceholder();
+        return;
+    }
+    try {
+        showLabelImage(panel_source);
+    } catch (const PictureError&) {
+        showPlaceholder();
+    }
+}
+
+qreal Halvorin::panelRatio() const {
+    return show_label->devicePixelRatioF();
+}
+
+void Halvorin::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && show_label != nullptr &&
+        panelColours(palette()) != panel_colours) {
+        remakePanel();
+    }
+}
+
+// Every change of density, a move to another screen or a new setting of the same one, ends in a
+// repaint of the panel; this is the one place that sees them all.
+bool Halvorin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == show_label && event->type() == QEvent::Paint &&
+        show_label->pixmap(Qt::ReturnByValue).devicePixelRatioF() != panelRatio()) {
+        remakePanel();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Halvorin::startUpdate() {

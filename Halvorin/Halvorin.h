@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include "PanelColours.h"
 #include "crawler/SucculentCrawler.h"
 #include "entrystore/DataDirLock.h"
 #include "entrystore/EntryStore.h"
@@ -54,6 +55,10 @@ signals:
     void statusIssued(const QString& text);
     void updateEnded();
 
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildWidgets();
     void placeWidgets();
@@ -61,6 +66,10 @@ private:
     void startUpdate();
     void showEntry(const std::string& name);
     void showNote(const QString& note);
+    void nameForReaders();
+    void showPlaceholder();
+    void remakePanel();
+    qreal panelRatio() const;
 
     QGridLayout* grid;
     QLabel* label_name;
@@ -71,8 +80,14 @@ private:
     QLabel* tip_label;
     QLabel* label_result;
     QTextEdit* text_result;
-    QLabel* show_label;
+    // Null until built: the palette may change before.
+    QLabel* show_label = nullptr;
     NameCompleter* name_completer;
+    // What the panel was last made from, a picture file or nothing for the placeholder, and with
+    // which colours: a window moved to a screen of another density, or into another theme, makes
+    // it again from the file rather than stretch or keep what it has.
+    std::filesystem::path panel_source;
+    PanelColours panel_colours;
 
     EntryStore store;
     std::mt19937 random;

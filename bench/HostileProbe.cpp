@@ -1,15 +1,17 @@
 // CPU time and peak memory of one query's picture, for every hostile picture of the tests and for
 // the costliest pictures each bound still lets through, each in a fresh process.
 //
-// Run without arguments, it writes the pictures into a temporary directory and starts itself again
-// a few times per picture. The child reads the file as the window does, renders the panel's JPEG
-// and decodes it with Qt, and reports its CPU time, the peak of its resident memory and how far the
+// Run with no argument, or with the panel's side in pixels (300 unless given: 600 is the panel of a
+// screen at 200 %), it writes the pictures into a temporary directory and starts itself again a few
+// times per picture. The child reads the file as the window does, renders the panel's JPEG and
+// decodes it with Qt, and reports its CPU time, the peak of its resident memory and how far the
 // picture raised it. Prints one JSON object per picture, a line each.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -40,7 +42,7 @@ double cpuMilliseconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
-int runChild(const char* path) {
+int runChild(const char* path, int side) {
     // What every query has loaded already: the JPEG reader Qt reads the panel back with.
     const std::string warm = renderPanelJpeg(makeJpeg(16, 16, Qt::gray), 300);
     QImage::fromData(reinterpret_cast<const uchar*>(warm.data()), static_cast<int>(warm.size()),
@@ -50,7 +52,7 @@ int runChild(const char* path) {
     const double started = cpuMilliseconds();
     bool shown = false;
     try {
-        const std::string jpeg = renderPanelJpeg(readPictureFile(path), 300);
+        const std::string jpeg = renderPanelJpeg(readPictureFile(path), side);
         shown = !QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                   static_cast<int>(jpeg.size()), "JPEG")
                      .isNull();
@@ -159,7 +161,7 @@ std::vector<HostilePicture> costliestAllowed() {
     };
 }
 
-int runParent() {
+int runParent(int side) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     const BenchSite site;
     std::vector<HostilePicture> pictures = hostilePictures();
@@ -169,7 +171,8 @@ int runParent() {
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::filesystem::path file = site.root() / ("picture-" + std::to_string(i));
         writeWholeFile(file, pictures[i].bytes);
-        const std::string command = self.string() + " --child '" + file.string() + "'";
+        const std::string command =
+            self.string() + " --child '" + file.string() + "' " + std::to_string(side);
         // The least CPU time of a few runs, which load from elsewhere on the machine raises least,
         // and the highest peak.
         double cpu = -1;
@@ -193,10 +196,10 @@ int runParent() {
             raise = std::max(raise, run_raise);
         }
         std::printf(
-            "{\"picture\": \"%s\", \"file_kb\": %.1f, \"cpu_ms\": %.1f, \"peak_mb\": %.1f, "
-            "\"raise_mb\": %.1f, \"shown\": %s}\n",
-            pictures[i].what.c_str(), static_cast<double>(pictures[i].bytes.size()) / 1000.0, cpu,
-            static_cast<double>(peak) / 1024.0, static_cast<double>(raise) / 1024.0,
+            "{\"picture\": \"%s\", \"side\": %d, \"file_kb\": %.1f, \"cpu_ms\": %.1f, "
+            "\"peak_mb\": %.1f, \"raise_mb\": %.1f, \"shown\": %s}\n",
+            pictures[i].what.c_str(), side, static_cast<double>(pictures[i].bytes.size()) / 1000.0,
+            cpu, static_cast<double>(peak) / 1024.0, static_cast<double>(raise) / 1024.0,
             shown != 0 ? "true" : "false");
         std::fflush(stdout);
     }
@@ -206,8 +209,8 @@ int runParent() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
-        return runChild(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+        return runChild(argv[2], std::atoi(argv[3]));
     }
-    return runParent();
+    return runParent(argc == 2 ? std::atoi(argv[1]) : 300);
 }

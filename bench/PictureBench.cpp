@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 
 #include "BenchInputs.h"
@@ -11,6 +12,7 @@
 #include "Halvorin.h"
 #include "picture/LanczosResize.h"
 #include "picture/PanelPicture.h"
+#include "picture/PictureFile.h"
 
 namespace {
 
@@ -50,11 +52,30 @@ void BM_PictureFileToPanel(benchmark::State& state, Picture picture) {
     reportBytes(state, pictureBytes(picture).size());
 }
 
+// The same road for a screen at 200 %, where the window makes its panel at 600 × 600 of the screen's
+// pixels: the steps of the window's own, on a panel of its own, since this process runs at 100 %.
+void BM_PictureFileToPanelAt2x(benchmark::State& state, Picture picture) {
+    constexpr qreal ratio = 2;
+    const BenchSite site;
+    const std::filesystem::path file = site.root() / "show.jpg";
+    writeWholeFile(file, pictureBytes(picture));
+    QLabel panel;
+    panel.setFixedSize(300, 300);
+    for (auto _ : state) {
+        const std::string jpeg = renderPanelJpeg(readPictureFile(file), qRound(300 * ratio));
+        QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
+                                        static_cast<int>(jpeg.size()), "JPEG");
+        image.setDevicePixelRatio(ratio);
+        panel.setPixmap(QPixmap::fromImage(image));
+    }
+    reportBytes(state, pictureBytes(picture).size());
+}
+
 // The image library's share: bytes in memory to the panel's JPEG bytes.
-void BM_RenderPanelJpeg(benchmark::State& state, Picture picture) {
+void BM_RenderPanelJpeg(benchmark::State& state, Picture picture, int side) {
     const std::string& bytes = pictureBytes(picture);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(renderPanelJpeg(bytes, 300));
+        benchmark::DoNotOptimize(renderPanelJpeg(bytes, side));
     }
     reportBytes(state, bytes.size());
 }
@@ -70,19 +91,26 @@ void BM_PanelJpegToPixmap(benchmark::State& state) {
 }
 
 // The resampling step alone, on decoded pixels the size of the typical picture and of the large one
-// after its shrink-on-load.
+// after its shrink-on-load, to the panel at 100 % and at 200 % (where the large one shrinks by 2, not
+// 4, while decoding).
 void BM_LanczosToPanel(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0));
     const auto height = static_cast<int>(state.range(1));
+    const auto side = static_cast<int>(state.range(2));
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(lanczosResize(pixels.data(), width, height, 3, 300, 300));
+        benchmark::DoNotOptimize(lanczosResize(pixels.data(), width, height, 3, side, side));
     }
 }
-BENCHMARK(BM_LanczosToPanel)->Args({600, 450})->Args({1000, 750})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanczosToPanel)
+    ->Args({600, 450, 300})
+    ->Args({1000, 750, 300})
+    ->Args({600, 450, 600})
+    ->Args({2000, 1500, 600})
+    ->Unit(benchmark::kMillisecond);
 
 // The image library may run parts of a decode on its own worker thread, so CPU time counts the
 // whole process.
@@ -95,9 +123,22 @@ BENCHMARK(BM_LanczosToPanel)->Args({600, 450})->Args({1000, 750})->Unit(benchmar
 PICTURE_BENCHMARK(BM_PictureFileToPanel, typical_jpeg);
 PICTURE_BENCHMARK(BM_PictureFileToPanel, truecolour_png);
 PICTURE_BENCHMARK(BM_PictureFileToPanel, large_jpeg);
-PICTURE_BENCHMARK(BM_RenderPanelJpeg, typical_jpeg);
-PICTURE_BENCHMARK(BM_RenderPanelJpeg, truecolour_png);
-PICTURE_BENCHMARK(BM_RenderPanelJpeg, large_jpeg);
+PICTURE_BENCHMARK(BM_PictureFileToPanelAt2x, typical_jpeg);
+PICTURE_BENCHMARK(BM_PictureFileToPanelAt2x, truecolour_png);
+PICTURE_BENCHMARK(BM_PictureFileToPanelAt2x, large_jpeg);
+
+#define RENDER_BENCHMARK(picture, side)                                                       \
+    BENCHMARK_CAPTURE(BM_RenderPanelJpeg, picture##_##side, Picture::picture, side)           \
+        ->Unit(benchmark::kMillisecond)                                                       \
+        ->MeasureProcessCPUTime()                                                             \
+        ->UseRealTime()
+
+RENDER_BENCHMARK(typical_jpeg, 300);
+RENDER_BENCHMARK(truecolour_png, 300);
+RENDER_BENCHMARK(large_jpeg, 300);
+RENDER_BENCHMARK(typical_jpeg, 600);
+RENDER_BENCHMARK(truecolour_png, 600);
+RENDER_BENCHMARK(large_jpeg, 600);
 BENCHMARK(BM_PanelJpegToPixmap)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

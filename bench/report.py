@@ -21,9 +21,15 @@ PEER_TARGETS = {
     "BM_PictureFileToPanel/typical_jpeg/process_time/real_time": ("picture_peer", "typical_jpeg", 0.65),
     "BM_PictureFileToPanel/truecolour_png/process_time/real_time": ("picture_peer", "truecolour_png", 1.0),
     "BM_PictureFileToPanel/large_jpeg/process_time/real_time": ("picture_peer", "large_jpeg", 0.2),
+    # A screen at 200 %: the panel at 600 x 600 of its pixels, against the peer at the same size.
+    # Their target is the budget of any picture (PICTURE_CPU_TARGET_MS), not a ratio.
+    "BM_PictureFileToPanelAt2x/typical_jpeg/process_time/real_time": ("picture_peer", "typical_jpeg_600", None),
+    "BM_PictureFileToPanelAt2x/truecolour_png/process_time/real_time": ("picture_peer", "truecolour_png_600", None),
+    "BM_PictureFileToPanelAt2x/large_jpeg/process_time/real_time": ("picture_peer", "large_jpeg_600", None),
     "BM_ReadDetailPage/10240": ("parse_peer", "detail_10k", None),
     "BM_ReadDetailPage/51200": ("parse_peer", "detail_50k", None),
 }
+DENSE_PANEL_PREFIX = "BM_PictureFileToPanelAt2x/"
 # BM_CrawlListPage/N crawls N plants per iteration; its row is shown per plant, and the crawler's
 # own work is the CPU time of the thread it runs on.
 CRAWL_PREFIX = "BM_CrawlListPage/"
@@ -128,6 +134,9 @@ def main():
             if limit is not None:
                 target = f"<= {limit}x peer"
                 met = "yes" if real_ratio <= limit else "no"
+            elif name.startswith(DENSE_PANEL_PREFIX):
+                target = f"<= {PICTURE_CPU_TARGET_MS} ms CPU"
+                met = "yes" if cpu <= PICTURE_CPU_TARGET_MS else "no"
             name += " *"
         elif name.startswith(COMPLETION_MEMORY):
             continue
@@ -178,7 +187,8 @@ def main():
                 outcome = "shown" if picture["shown"] else "refused"
                 met = (0 <= picture["cpu_ms"] <= PICTURE_CPU_TARGET_MS
                        and 0 <= picture["peak_mb"] <= PICTURE_PEAK_TARGET_MB)
-                rows.append((f"Picture: {picture['picture']} ({picture['file_kb']:.1f} kB), {outcome}, "
+                side = picture.get("side", 300)
+                rows.append((f"Picture at {side}: {picture['picture']} ({picture['file_kb']:.1f} kB), {outcome}, "
                              f"peak {picture['peak_mb']:.0f} MB (+{picture['raise_mb']:.0f})",
                              "-", ms(picture["cpu_ms"]), "-", "-", "-",
                              f"<= {PICTURE_CPU_TARGET_MS} ms, {PICTURE_PEAK_TARGET_MB} MB",

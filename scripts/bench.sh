@@ -28,6 +28,8 @@ echo "Measuring start-up and memory..." >&2
 
 echo "Measuring hostile pictures and the costliest each bound lets through..." >&2
 "$build/bench/halvorin_hostile_probe" 2>/dev/null >"$results/hostile.jsonl"
+# The panel of a screen at 200 %, where the same pictures are drawn at 600 x 600.
+"$build/bench/halvorin_hostile_probe" 600 2>/dev/null >>"$results/hostile.jsonl"
 
 # The peers run on Debian's Pillow and lxml (python3-pil, python3-lxml), whichever python has them.
 peer_python=""

@@ -9,6 +9,9 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qtbase5-dev
+    # The window tests switch Qt's accessibility on, which only its private interface can do
+    # without a screen reader running.
+    qtbase5-private-dev
     libxml2-dev
     libcurl4-openssl-dev ca-certificates
     libjpeg62-turbo-dev libwebp-dev

@@ -6,18 +6,37 @@
 # window with the names it proposes. It shows the window with the fonts that ./run.sh installs, and
 # no others.
 #
-# Usage: scripts/screenshot.sh [PLANT_NAME [TYPED]]   (熊童子 and yl when not given)
+# With --scale PERCENT the desktop's density is that of a screen at PERCENT (Xft.dpi, as a desktop's
+# display setting sets it), and with --dark the desktop's theme is dark (qt5ct's "darker" colour
+# scheme as the platform theme); either takes the query's picture alone, as
+# docs/screenshot-PERCENT[-dark].png.
+#
+# Usage: scripts/screenshot.sh [--scale PERCENT] [--dark] [PLANT_NAME [TYPED]]
+#        (100 %, the light theme, 熊童子 and yl when not given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/xvfb.sh
 . scripts/background.sh
 root=$(pwd)
+scale=100
+dark=
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --scale) scale=$2; shift 2 ;;
+        --dark) dark=1; shift ;;
+        *) break ;;
+    esac
+done
 plant="${1:-熊童子}"
 typed="${2:-yl}"
 output="$root/docs/screenshot.png"
 completion_output="$root/docs/completion.png"
+if [ "$scale" != 100 ] || [ -n "$dark" ]; then
+    output="$root/docs/screenshot-$scale${dark:+-dark}.png"
+    completion_output=
+fi
 
-scripts/install-deps.sh xvfb
+scripts/install-deps.sh xvfb x11-xserver-utils ${dark:+qt5ct}
 
 build=build/screenshot
 nice cmake --preset screenshot >/dev/null
@@ -34,15 +53,27 @@ trap cleanup EXIT
 
 start_demo_site "$build/demo-site/Halvorin-demo-site" "$work/site.log" || exit 1
 
-start_xvfb "$work" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+# Room for the window at 200 %.
+start_xvfb "$work" 2560x1600x24 ||
+    { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+echo "Xft.dpi: $((96 * scale / 100))" | DISPLAY="$display" xrdb -merge
 
-mkdir -p "$work/run/resources/icon" docs
+mkdir -p "$work/run/resources/icon" "$work/config/qt5ct" docs
 mkdir -m 700 "$work/runtime"
 cp resources/icon/icon.png "$work/run/resources/icon/"
+theme=()
+if [ -n "$dark" ]; then
+    printf '[Appearance]\ncustom_palette=true\ncolor_scheme_path=%s\nstyle=Fusion\n' \
+        /usr/share/qt5ct/colors/darker.conf >"$work/config/qt5ct/qt5ct.conf"
+    theme=(QT_QPA_PLATFORMTHEME=qt5ct)
+fi
 (cd "$work/run" &&
-    DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
+    env DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
+        XDG_CONFIG_HOME="$work/config" "${theme[@]}" \
         "$root/$build/tools/screenshot/halvorin-screenshot" "$site_root" "$output" "$plant" \
-        "$completion_output" "$typed")
+        ${completion_output:+"$completion_output" "$typed"})
 
-echo "wrote docs/screenshot.png ($(stat -c %s "$output") bytes)"
-echo "wrote docs/completion.png ($(stat -c %s "$completion_output") bytes)"
+echo "wrote ${output#"$root/"} ($(stat -c %s "$output") bytes)"
+if [ -n "$completion_output" ]; then
+    echo "wrote docs/completion.png ($(stat -c %s "$completion_output") bytes)"
+fi

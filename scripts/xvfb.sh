@@ -1,13 +1,14 @@
 # Sourced by the scripts that show the real window on a virtual X display.
 #
-# start_xvfb DIR: starts Xvfb in the background, logging to DIR/xvfb.log, and sets `xvfb_pid` and
-# `display` (":N"). -displayfd has the server pick a free display and say which once it accepts
+# start_xvfb DIR [SCREEN]: starts Xvfb in the background, logging to DIR/xvfb.log, and sets
+# `xvfb_pid` and `display` (":N"). SCREEN is the screen's WIDTHxHEIGHTxDEPTH, 1024x768x24 unless
+# given. -displayfd has the server pick a free display and say which once it accepts
 # clients; -noreset keeps it up while clients come and go. Fails if the server did not say so
 # within ten seconds.
 start_xvfb() {
-    local dir=$1
+    local dir=$1 screen=${2:-1024x768x24}
     rm -f "$dir/display"
-    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" \
+    Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp 3>"$dir/display" \
         2>"$dir/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do

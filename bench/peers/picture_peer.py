@@ -2,7 +2,8 @@
 """Pillow doing the picture panel's work on the benchmark's own input files.
 
 A measurement aid, not part of the program: open the file, resize it to 300 x 300 with LANCZOS,
-save it as JPEG into memory. Also times Pillow's full decode and its 1/8-scale draft decode of
+save it as JPEG into memory; the same at 600 x 600, the panel of a screen at 200 % (cases named
+with "_600"). Also times Pillow's full decode and its 1/8-scale draft decode of
 the large JPEG, the floor any pipeline that decodes it stands on.
 
 Usage: picture_peer.py INPUT_DIR [REPETITIONS]  (files from halvorin_bench_inputs). Prints JSON: per
@@ -18,10 +19,10 @@ from PIL import Image
 from peer_timing import REPETITIONS, measure
 
 
-def panel(path):
+def panel(path, side):
     def run():
         with Image.open(path) as image:
-            resized = image.resize((300, 300), Image.LANCZOS)
+            resized = image.resize((side, side), Image.LANCZOS)
         resized.save(io.BytesIO(), "JPEG")
     return run
 
@@ -48,7 +49,8 @@ def main():
     for case, name in (("typical_jpeg", "typical_jpeg.jpg"),
                        ("truecolour_png", "truecolour_png.png"),
                        ("large_jpeg", "large_jpeg.jpg")):
-        results[case] = measure(panel(f"{directory}/{name}"), repetitions)
+        results[case] = measure(panel(f"{directory}/{name}", 300), repetitions)
+        results[f"{case}_600"] = measure(panel(f"{directory}/{name}", 600), repetitions)
     results["large_jpeg_full_decode"] = measure(full_decode(f"{directory}/large_jpeg.jpg"), repetitions)
     results["large_jpeg_draft_decode"] = measure(draft_decode(f"{directory}/large_jpeg.jpg"), repetitions)
     print(json.dumps(results))

@@ -209,7 +209,8 @@ TEST_F(HalvorinTest, ProgramStartedWithoutItsIconExitsNonZeroNamingTheFile) {
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(QString::fromStdString(root.path().string()));
-    program.start(QStringLiteral(HALVORIN_BINARY), QStringList());
+    // Named on the command line too, since on Windows the program names a platform there.
+    program.start(QStringLiteral(HALVORIN_BINARY), {"-platform", "offscreen"});
     ASSERT_TRUE(program.waitForFinished(30'000));
     EXPECT_NE(program.exitCode(), 0);
     EXPECT_TRUE(program.readAllStandardError().contains("resources/icon/icon.png"));

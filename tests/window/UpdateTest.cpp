@@ -116,8 +116,9 @@ TEST_F(UpdateTest, ClosingTheWindowKeepsTheProgramUntilEveryEntryIsWritten) {
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(QString::fromStdString(root.path().string()));
+    // Named on the command line too, since on Windows the program names a platform there.
     program.start(QStringLiteral(CLOSE_DURING_UPDATE_BINARY),
-                  {QString::fromStdString(site.server.root())});
+                  {QString::fromStdString(site.server.root()), "-platform", "offscreen"});
     ASSERT_TRUE(program.waitForFinished(60'000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();

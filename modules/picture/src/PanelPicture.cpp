@@ -42,16 +42,19 @@ DecodedPicture decode(std::string_view bytes, int side) {
 }
 
 // Three bands out of four: the fourth dropped, or, for colours premultiplied by their opacity,
-// laid onto white.
-PixelBuffer toRgb(const PixelBuffer& four, bool onto_white) {
+// laid onto the backdrop.
+PixelBuffer toRgb(const PixelBuffer& four, bool premultiplied, Backdrop backdrop) {
     PixelBuffer rgb{four.width, four.height, 3, {}};
     rgb.pixels.resize(static_cast<std::size_t>(rgb.width) * rgb.height * 3);
+    const int behind[3] = {backdrop.red, backdrop.green, backdrop.blue};
     const std::uint8_t* in = four.pixels.data();
     std::uint8_t* out = rgb.pixels.data();
     for (std::size_t pixel = 0; pixel < four.pixels.size() / 4; ++pixel, in += 4, out += 3) {
-        const int white = onto_white ? 255 - in[3] : 0;
+        const int clear = premultiplied ? 255 - in[3] : 0;
         for (int band = 0; band < 3; ++band) {
-            out[band] = static_cast<std::uint8_t>(std::min(255, in[band] + white));
+            // Rounded, so that a white backdrop adds exactly the transparency.
+            const int shown = (clear * behind[band] + 127) / 255;
+            out[band] = static_cast<std::uint8_t>(std::min(255, in[band] + shown));
         }
     }
     return rgb;
@@ -59,12 +62,12 @@ PixelBuffer toRgb(const PixelBuffer& four, bool onto_white) {
 
 }  // namespace
 
-std::string renderPanelJpeg(std::string_view picture_bytes, int side) {
+std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop) {
     const DecodedPicture picture = decode(picture_bytes, side);
     PixelBuffer panel =
         lanczosResize(picture.pixels, picture.width, picture.height, picture.bands, side, side);
     if (picture.samples == Samples::rgbx || picture.samples == Samples::premultiplied_rgba) {
-        panel = toRgb(panel, picture.samples == Samples::premultiplied_rgba);
+        panel = toRgb(panel, picture.samples == Samples::premultiplied_rgba, backdrop);
     }
     return encodeJpeg(panel);
 }

@@ -65,6 +65,43 @@ TEST(PanelPicture, EveryWebFormatAtAnySizeOrAspectFillsExactlyThePanel) {
     }
 }
 
+// A screen at 125 % to 200 % gets the panel at its own pixels: the same pipeline at another side.
+TEST(PanelPicture, PanelsForDenserScreensAreMadeAtTheirSide) {
+    const QColor teal(20, 160, 150);
+    const std::string pictures[] = {makeJpeg(4000, 3000, teal), makeJpeg(7, 13, teal),
+                                    makePng(1200, 900, teal), makeWebp(4032, 3024, teal, false)};
+    for (const int side : {375, 450, 600}) {
+        for (const std::string& picture : pictures) {
+            const std::string jpeg = renderPanelJpeg(picture, side);
+            const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
+                                                  static_cast<int>(jpeg.size()), "JPEG");
+            ASSERT_EQ(image.size(), QSize(side, side)) << picture.size() << " bytes";
+            EXPECT_TRUE(near(image.pixelColor(side - 1, side / 2), teal)) << side;
+        }
+    }
+}
+
+TEST(PanelPicture, TransparencyShowsTheBackdropGiven) {
+    const Backdrop dark{30, 32, 40};
+    const struct {
+        const char* what;
+        std::string bytes;
+        QColor centre;
+    } cases[] = {
+        {"clear png", makePng(400, 400, Qt::black, 0), QColor(30, 32, 40)},
+        {"half-clear png", makePng(301, 7, Qt::white, 128), QColor(143, 143, 147)},
+        {"clear webp", makeWebp(200, 100, Qt::black, true, 0), QColor(30, 32, 40)},
+        {"opaque png", makePng(64, 64, Qt::red), Qt::red},
+    };
+    for (const auto& picture : cases) {
+        const std::string jpeg = renderPanelJpeg(picture.bytes, 300, dark);
+        const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
+                                              static_cast<int>(jpeg.size()), "JPEG");
+        EXPECT_TRUE(near(image.pixelColor(150, 150), picture.centre, 8))
+            << picture.what << ": " << image.pixelColor(150, 150).name().toStdString();
+    }
+}
+
 // Red on the left, blue on the right, under noise that no encoder can make small.
 PixelBuffer noisyHalves(int width, int height) {
     PixelBuffer picture{width, height, 3, {}};
