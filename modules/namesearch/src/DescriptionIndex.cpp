@@ -32,7 +32,7 @@ DescriptionIndex::DescriptionIndex(std::vector<std::string> names, const LineRea
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     for (const std::string& name : names) {
-        if (entries.size() == max_entries || folded.size() + written_text.size() >= max_text_bytes) {
+        if (entries.size() == max_entries || heldBytes() >= max_text_bytes) {
             break;
         }
         if (name.empty() || name.size() > max_name_bytes) {
@@ -51,8 +51,7 @@ DescriptionIndex::DescriptionIndex(std::vector<std::string> names, const LineRea
 
 void DescriptionIndex::add(const std::string& name, const std::vector<std::string>& lines) {
     const std::size_t folded_begin = folded.size();
-    std::size_t budget =
-        std::min(max_entry_bytes, max_text_bytes - (folded.size() + written_text.size()));
+    std::size_t budget = std::min(max_entry_bytes, max_text_bytes - heldBytes());
     for (const std::string& line : lines) {
         if (!addLine(decodeUtf8(line), budget)) {
             break;
@@ -68,7 +67,8 @@ void DescriptionIndex::add(const std::string& name, const std::vector<std::strin
 }
 
 // Keeps as much of the line as the budget holds, whole characters only; false once it is spent.
-// A line costs its folded bytes and line feed, and as much again where it is also kept as written.
+// A line costs its folded bytes and line feed, and as much again where it is also kept as written,
+// with the note of where: a record of a thousand one-letter lines must not cost more than its text.
 bool DescriptionIndex::addLine(std::u32string_view line, std::size_t& budget) {
     std::string folded_line;
     std::string written_line;
@@ -78,8 +78,10 @@ bool DescriptionIndex::addLine(std::u32string_view line, std::size_t& budget) {
         const char32_t as_written = asWritten(character);
         const char32_t as_folded = asFolded(character);
         const bool differs_after = differs || as_folded != as_written;
-        const std::size_t cost = folded_line.size() + utf8Length(as_folded) + 1 +
-                                 (differs_after ? written_line.size() + utf8Length(as_written) + 1 : 0);
+        const std::size_t cost =
+            folded_line.size() + utf8Length(as_folded) + 1 +
+            (differs_after ? written_line.size() + utf8Length(as_written) + 1 + sizeof(Written)
+                           : 0);
         if (cost > budget) {
             whole = false;
             break;
@@ -96,7 +98,7 @@ bool DescriptionIndex::addLine(std::u32string_view line, std::size_t& budget) {
         written.push_back(Written{static_cast<std::uint32_t>(folded.size()),
                                   static_cast<std::uint32_t>(written_text.size())});
         (written_text += written_line) += '\n';
-        budget -= written_line.size() + 1;
+        budget -= written_line.size() + 1 + sizeof(Written);
     }
     (folded += folded_line) += '\n';
     budget -= folded_line.size() + 1;
@@ -174,6 +176,10 @@ std::optional<std::uint32_t> DescriptionIndex::entryNamed(std::string_view wante
         return std::nullopt;
     }
     return entry;
+}
+
+std::size_t DescriptionIndex::heldBytes() const {
+    return folded.size() + written_text.size() + written.size() * sizeof(Written);
 }
 
 std::size_t DescriptionIndex::foldedEnd(std::uint32_t entry) const {

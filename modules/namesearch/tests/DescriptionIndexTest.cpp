@@ -85,6 +85,14 @@ TEST(DescriptionIndexTest, HostileLinesAreReadSafelyAndCutToTheBound) {
     EXPECT_LE(index.memoryBytes(), 2 * index.textBytes() + 256);
 }
 
+TEST(DescriptionIndexTest, ManyShortLinesKeptAsWrittenCostNoMoreThanTheBound) {
+    const DescriptionIndex index({"大写"}, [](const std::string&) { return Lines(1'000, "AB"); });
+    const std::vector<DescriptionIndex::Match> matches = index.find("ab");
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(index.line(matches[0]).text, "AB");
+    EXPECT_LE(index.memoryBytes(), DescriptionIndex::max_entry_bytes + 64);
+}
+
 TEST(DescriptionIndexTest, AtMostTheBoundsAreKept) {
     std::vector<std::string> names;
     for (std::size_t k = 0; k <= DescriptionIndex::max_entries; ++k) {

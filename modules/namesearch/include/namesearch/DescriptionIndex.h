@@ -77,6 +77,8 @@ private:
     void add(const std::string& name, const std::vector<std::string>& lines);
     bool addLine(std::u32string_view line, std::size_t& budget);
     std::size_t foldedEnd(std::uint32_t entry) const;
+    // What the bounds count: the lines kept, folded and as written.
+    std::size_t heldBytes() const;
 
     // Names one after the other, and every entry's folded lines, each ended by a line feed (which
     // folding makes of every control character, so no typed text reaches across lines).
