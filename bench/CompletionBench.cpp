@@ -1,5 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +21,7 @@
 #include "BenchInputs.h"
 #include "BenchSite.h"
 #include "EntryNames.h"
+#include "Halvorin.h"
 #include "NameCompleter.h"
 #include "ProposalModel.h"
 #include "entrystore/RecordCodec.h"
@@ -145,17 +151,22 @@ void BM_BuildDescriptionIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDescriptionIndex)->Arg(name_count)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// What the listing thread does after each focus and update: list the data directory, read every
-// record through the store's bounded reader, and index names and lines.
-void BM_ListAndIndexCollection(benchmark::State& state) {
-    const Collection& collection = collectionOf(static_cast<int>(state.range(0)));
-    const BenchSite site;
+// The collection's records in a data directory; pictures are not read for completion.
+void storeCollection(const BenchSite& site, const Collection& collection) {
     for (const std::string& name : collection.names) {
         const std::filesystem::path entry = site.dataDir() / std::filesystem::u8path(name);
         std::filesystem::create_directory(entry);
         std::ofstream(entry / "info.pkl", std::ios::binary)
             << encodeRecord({name, "http://example.invalid/show.jpg", collection.lines.at(name)});
     }
+}
+
+// What the listing thread does after each focus and update: list the data directory, read every
+// record through the store's bounded reader, and index names and lines.
+void BM_ListAndIndexCollection(benchmark::State& state) {
+    const Collection& collection = collectionOf(static_cast<int>(state.range(0)));
+    const BenchSite site;
+    storeCollection(site, collection);
     const EntryStore store(site.dataDir());
     for (auto _ : state) {
         std::vector<std::string> names = listEntryNames(store, NameIndex::max_names);
@@ -203,6 +214,39 @@ const bool keystrokes_registered = [] {
     }
     return true;
 }();
+
+// A keystroke in the real window, from the input method's commit to the popup laid out over its
+// rows: what the completer and the popup's list add to the model's own work.
+void BM_KeystrokeInWindow(benchmark::State& state, const QString& typed) {
+    const BenchSite site;
+    storeCollection(site, collectionOf(name_count));
+    const WorkingDirectory inside(site.root());
+    Halvorin window;
+    auto* completer = window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
+    bool listed = false;
+    QObject::connect(completer, &NameCompleter::namesRefreshed, [&listed] { listed = true; });
+    window.show();
+    auto* field = window.findChild<QLineEdit*>(QStringLiteral("line_edit"));
+    field->setFocus();
+    completer->refresh();
+    while (!listed) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    for (auto _ : state) {
+        field->clear();
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QCoreApplication::sendEvent(field, &commit);
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = field->completer()->model()->rowCount();
+}
+BENCHMARK_CAPTURE(BM_KeystrokeInWindow, two_chars, QStringLiteral("夏季"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokeInWindow, label, QStringLiteral("季节"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokeInWindow, no_match, QStringLiteral("冬季需要充分断水的品种"))
+    ->Unit(benchmark::kMillisecond);
 
 // The description index's heap against the description text it holds.
 void BM_DescriptionIndexMemory(benchmark::State& state) {
