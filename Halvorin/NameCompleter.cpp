@@ -4,8 +4,10 @@
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QListView>
 
 #include "EntryNames.h"
+#include "ProposalDelegate.h"
 #include "ProposalModel.h"
 
 NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* parent)
@@ -19,6 +21,12 @@ NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* p
     // pinyin match.
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer->setMaxVisibleItems(screenful);
+    completer->popup()->setItemDelegate(new ProposalDelegate(completer->popup()));
+    // Every row is one line high; a list that asked each of thousands of description rows for its
+    // size would spend a keystroke's time on it.
+    if (auto* list = qobject_cast<QListView*>(completer->popup())) {
+        list->setUniformItemSizes(true);
+    }
     // Once this slot has run, the field hands the completer the typed text, which opens the popup
     // over the new rows.
     connect(line_edit, &QLineEdit::textEdited, proposals, &ProposalModel::propose);
@@ -39,24 +47,31 @@ void NameCompleter::refresh() {
 }
 
 void NameCompleter::listCollection() {
-    auto index = std::make_shared<const NameIndex>(listEntryNames(store, NameIndex::max_names));
+    std::vector<std::string> names = listEntryNames(store, NameIndex::max_names);
+    // Records are read through the store's bounded reader; one that can't be read is left out.
+    auto descriptions = std::make_shared<const DescriptionIndex>(
+        names, [this](const std::string& name) { return store.loadRecord(name); });
+    auto index = std::make_shared<const NameIndex>(std::move(names));
     {
         const std::lock_guard<std::mutex> lock(listed_mutex);
         listed = std::move(index);
+        listed_descriptions = std::move(descriptions);
     }
     emit listingReady();
 }
 
 void NameCompleter::adopt() {
     std::shared_ptr<const NameIndex> index;
+    std::shared_ptr<const DescriptionIndex> descriptions;
     {
         const std::lock_guard<std::mutex> lock(listed_mutex);
         index = std::move(listed);
+        descriptions = std::move(listed_descriptions);
     }
     if (!index) {
         return;
     }
-    proposals->setIndex(std::move(index));
+    proposals->setIndex(std::move(index), std::move(descriptions));
     if (completer->popup()->isVisible()) {
         proposals->propose(line_edit->text());
     }

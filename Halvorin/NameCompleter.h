@@ -7,6 +7,7 @@
 
 #include "CoalescingWorker.h"
 #include "entrystore/EntryStore.h"
+#include "namesearch/DescriptionIndex.h"
 #include "namesearch/NameIndex.h"
 
 class QCompleter;
@@ -14,16 +15,18 @@ class QLineEdit;
 class ProposalModel;
 
 // Completion for the name field: while one types, a popup proposes the collection's names (see
-// NameIndex for the order); choosing one puts that name in the field and queries nothing.
+// NameIndex for the order), then the other entries whose description lines hold the typed text;
+// choosing any row puts its entry's name in the field and queries nothing.
 //
-// The names follow the collection without a directory watch: the folder is listed again whenever
-// the field gains focus and whenever refresh() is called (the window calls it when an update
-// ends). Listing and indexing run on a thread of their own; a keystroke only reads the index.
+// The proposals follow the collection without a directory watch: the folder is listed and every
+// record read again whenever the field gains focus and whenever refresh() is called (the window
+// calls it when an update ends). Listing, reading and indexing run on a thread of their own; a
+// keystroke only reads the indexes.
 class NameCompleter : public QObject {
     Q_OBJECT
 
 public:
-    // The popup's rows; it shows every proposal at once.
+    // The popup's rows at once, and the most names it proposes; description rows scroll.
     static constexpr int screenful = 10;
 
     NameCompleter(QLineEdit* line_edit, EntryStore store, QObject* parent = nullptr);
@@ -55,5 +58,6 @@ private:
     // queued call, so that ThreadSanitizer sees the hand-over (it can't see into Qt's event queue).
     std::mutex listed_mutex;
     std::shared_ptr<const NameIndex> listed;
+    std::shared_ptr<const DescriptionIndex> listed_descriptions;
     std::unique_ptr<CoalescingWorker> lister;
 };

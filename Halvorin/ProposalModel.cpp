@@ -1,31 +1,98 @@
 #include "ProposalModel.h"
 
+#include <algorithm>
 #include <utility>
 
-ProposalModel::ProposalModel(std::size_t row_limit, QObject* parent)
-    : QAbstractListModel(parent), limit(row_limit), name_index(std::make_shared<NameIndex>()) {}
+namespace {
 
-void ProposalModel::setIndex(std::shared_ptr<const NameIndex> index) {
-    name_index = std::move(index);
+// QString positions count UTF-16 units; the index counts code points.
+int utf16Position(const QString& text, std::size_t code_points) {
+    int at = 0;
+    for (; code_points > 0 && at < text.size(); --code_points) {
+        at += text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    }
+    return at;
+}
+
+}  // namespace
+
+ProposalModel::ProposalModel(std::size_t row_limit, QObject* parent)
+    : QAbstractListModel(parent),
+      limit(row_limit),
+      name_index(std::make_shared<NameIndex>()),
+      description_index(std::make_shared<DescriptionIndex>()) {}
+
+void ProposalModel::setIndex(std::shared_ptr<const NameIndex> names,
+                             std::shared_ptr<const DescriptionIndex> descriptions) {
+    name_index = std::move(names);
+    description_index = std::move(descriptions);
 }
 
 void ProposalModel::propose(const QString& typed) {
     beginResetModel();
+    const std::string text = typed.toStdString();
     proposals.clear();
-    for (const std::string& name : name_index->propose(typed.toStdString(), limit)) {
+    for (const std::string& name : name_index->propose(text, limit)) {
         proposals << QString::fromStdString(name);
     }
+    findInDescriptions(text);
     endResetModel();
 }
 
+// An entry already proposed by its name is not offered again.
+void ProposalModel::findInDescriptions(const std::string& typed) {
+    described_in = description_index;
+    described = described_in->find(typed);
+    std::vector<std::uint32_t> named;
+    for (const QString& name : qAsConst(proposals)) {
+        if (const auto entry = described_in->entryNamed(name.toStdString())) {
+            named.push_back(*entry);
+        }
+    }
+    if (!named.empty()) {
+        described.erase(std::remove_if(described.begin(), described.end(),
+                                       [&named](const DescriptionIndex::Match& match) {
+                                           return std::find(named.begin(), named.end(),
+                                                            match.entry) != named.end();
+                                       }),
+                        described.end());
+    }
+}
+
 int ProposalModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : proposals.size();
+    return parent.isValid() ? 0 : proposals.size() + static_cast<int>(described.size());
 }
 
 QVariant ProposalModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= proposals.size() ||
-        (role != Qt::DisplayRole && role != Qt::EditRole)) {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    if (index.row() >= proposals.size()) {
+        return describedData(described[static_cast<std::size_t>(index.row() - proposals.size())],
+                             role);
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole) {
         return {};
     }
     return proposals.at(index.row());
+}
+
+QVariant ProposalModel::describedData(const DescriptionIndex::Match& match, int role) const {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        const std::string_view name = described_in->name(match.entry);
+        return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+    }
+    if (role != line_role && role != match_begin_role && role != match_length_role) {
+        return {};
+    }
+    const DescriptionIndex::MatchedLine line = described_in->line(match);
+    const QString text = QString::fromStdString(line.text);
+    const int begin = utf16Position(text, line.match_begin);
+    if (role == line_role) {
+        return text;
+    }
+    if (role == match_begin_role) {
+        return begin;
+    }
+    return utf16Position(text, line.match_begin + line.match_length) - begin;
 }

@@ -2,29 +2,51 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include <QAbstractListModel>
 #include <QStringList>
 
+#include "namesearch/DescriptionIndex.h"
 #include "namesearch/NameIndex.h"
 
-// The rows of the name field's completion popup: the names the collection's index proposes for the
-// typed text, best first.
+// The rows of the name field's completion popup: the names the collection's name index proposes for
+// the typed text, best first, then the other entries whose description lines hold it, in name
+// order. Every row's edit text is its entry's name; a description row also gives its line.
 class ProposalModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
+    enum Role {
+        // The matched line as written; none on a name row.
+        line_role = Qt::UserRole,
+        // Where the typed text is in the line, in QString positions.
+        match_begin_role,
+        match_length_role,
+    };
+
+    // `limit` bounds the name rows; description rows are as many as match.
     explicit ProposalModel(std::size_t limit, QObject* parent = nullptr);
 
     // Takes a new listing of the collection; the rows stay until the next proposal.
-    void setIndex(std::shared_ptr<const NameIndex> index);
+    void setIndex(std::shared_ptr<const NameIndex> names,
+                  std::shared_ptr<const DescriptionIndex> descriptions =
+                      std::make_shared<const DescriptionIndex>());
     void propose(const QString& typed);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
+    void findInDescriptions(const std::string& typed);
+    QVariant describedData(const DescriptionIndex::Match& match, int role) const;
+
     std::size_t limit;
     std::shared_ptr<const NameIndex> name_index;
+    std::shared_ptr<const DescriptionIndex> description_index;
     QStringList proposals;
+    // Description rows hold only where they matched, and are read out of the index they came from
+    // when the popup shows them: the typed text may match every entry.
+    std::shared_ptr<const DescriptionIndex> described_in;
+    std::vector<DescriptionIndex::Match> described;
 };

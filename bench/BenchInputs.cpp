@@ -1,5 +1,6 @@
 #include "BenchInputs.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -10,6 +11,9 @@
 #include <random>
 
 #include "PictureMakers.h"
+#include "crawler/DetailPage.h"
+#include "crawler/GbkDecoder.h"
+#include "crawler/HtmlDocument.h"
 
 namespace {
 
@@ -109,4 +113,20 @@ std::string detailPageOfSize(std::size_t size) {
     page.insert(article.insert_at, more_article);
     page.insert(related.insert_at, more_related);
     return page;
+}
+
+std::vector<std::vector<std::string>> demoSiteDescriptions() {
+    const std::filesystem::path pages =
+        std::filesystem::path(HALVORIN_SOURCE_DIR) / "resources" / "demo-site" / "duorou" / "html";
+    std::vector<std::vector<std::string>> descriptions;
+    for (const auto& page : std::filesystem::directory_iterator(pages)) {
+        std::ifstream in(page.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        descriptions.push_back(parseDetailPage(HtmlDocument::parse(decodeGbk(bytes.str()))));
+    }
+    if (descriptions.empty()) {
+        throw std::runtime_error("no demo site pages in " + pages.string());
+    }
+    return descriptions;
 }

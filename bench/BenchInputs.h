@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Inputs made at run time, so nothing large is committed. The same calls give the same bytes on
 // every run, which lets the peers in bench/peers read exactly what the benchmarks read.
@@ -18,3 +19,7 @@ std::string truecolourPng();   // 1200 × 900, no transparency
 
 // The GBK detail page fixture grown to about `size` bytes the way real pages are longer.
 std::string detailPageOfSize(std::size_t size);
+
+// The eleven description lines of each plant of the demo site, read from its pages as the crawler
+// reads them: records of the website's real size.
+std::vector<std::vector<std::string>> demoSiteDescriptions();

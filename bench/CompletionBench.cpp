@@ -1,5 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -10,7 +18,14 @@
 #include <malloc.h>
 #endif
 
+#include "BenchInputs.h"
+#include "BenchSite.h"
+#include "EntryNames.h"
+#include "Halvorin.h"
 #include "NameCompleter.h"
+#include "ProposalModel.h"
+#include "entrystore/RecordCodec.h"
+#include "namesearch/DescriptionIndex.h"
 #include "namesearch/NameIndex.h"
 
 namespace {
@@ -95,5 +110,163 @@ void BM_NameIndexMemory(benchmark::State& state) {
     state.counters["heap_growth_MB"] = grown / 1e6;
 }
 BENCHMARK(BM_NameIndexMemory)->Arg(name_count)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A collection of real-size records: each entry's eleven lines are the demo site's, each line
+// taken from a plant drawn at random, so that entries differ as the website's do.
+struct Collection {
+    std::vector<std::string> names;
+    std::map<std::string, std::vector<std::string>> lines;
+};
+
+const Collection& collectionOf(int count) {
+    static std::map<int, Collection> made;
+    Collection& collection = made[count];
+    if (!collection.names.empty()) {
+        return collection;
+    }
+    const std::vector<std::vector<std::string>> plants = demoSiteDescriptions();
+    std::mt19937 random(23);
+    std::uniform_int_distribution<std::size_t> plant(0, plants.size() - 1);
+    collection.names = succulentNames(count);
+    for (const std::string& name : collection.names) {
+        std::vector<std::string>& lines = collection.lines[name];
+        for (std::size_t k = 0; k < plants.front().size(); ++k) {
+            lines.push_back(plants[plant(random)][k]);
+        }
+    }
+    return collection;
+}
+
+DescriptionIndex descriptionIndexOf(const Collection& collection) {
+    return DescriptionIndex(collection.names, [&collection](const std::string& name) {
+        return std::optional<std::vector<std::string>>(collection.lines.at(name));
+    });
+}
+
+void BM_BuildDescriptionIndex(benchmark::State& state) {
+    const Collection& collection = collectionOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(descriptionIndexOf(collection).size());
+    }
+}
+BENCHMARK(BM_BuildDescriptionIndex)->Arg(name_count)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The collection's records in a data directory; pictures are not read for completion.
+void storeCollection(const BenchSite& site, const Collection& collection) {
+    for (const std::string& name : collection.names) {
+        const std::filesystem::path entry = site.dataDir() / std::filesystem::u8path(name);
+        std::filesystem::create_directory(entry);
+        std::ofstream(entry / "info.pkl", std::ios::binary)
+            << encodeRecord({name, "http://example.invalid/show.jpg", collection.lines.at(name)});
+    }
+}
+
+// What the listing thread does after each focus and update: list the data directory, read every
+// record through the store's bounded reader, and index names and lines.
+void BM_ListAndIndexCollection(benchmark::State& state) {
+    const Collection& collection = collectionOf(static_cast<int>(state.range(0)));
+    const BenchSite site;
+    storeCollection(site, collection);
+    const EntryStore store(site.dataDir());
+    for (auto _ : state) {
+        std::vector<std::string> names = listEntryNames(store, NameIndex::max_names);
+        const DescriptionIndex descriptions(
+            names, [&store](const std::string& name) { return store.loadRecord(name); });
+        const NameIndex index(std::move(names));
+        benchmark::DoNotOptimize(descriptions.size() + index.size());
+    }
+}
+BENCHMARK(BM_ListAndIndexCollection)->Arg(name_count)->Unit(benchmark::kMillisecond);
+
+// One keystroke on the GUI thread, names and descriptions together, as the popup's model takes
+// it: one character (names only), two common characters, a label every entry holds, a text that
+// matches nothing, and a pasted line, found and not found.
+void BM_Keystroke(benchmark::State& state, int count, const QString& typed) {
+    const Collection& collection = collectionOf(count);
+    ProposalModel model(NameCompleter::screenful);
+    model.setIndex(std::make_shared<const NameIndex>(collection.names),
+                   std::make_shared<const DescriptionIndex>(descriptionIndexOf(collection)));
+    for (auto _ : state) {
+        model.propose(typed);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["rows"] = model.rowCount();
+}
+const bool keystrokes_registered = [] {
+    const std::pair<const char*, const char*> texts[] = {
+        {"one_char", "夏"},
+        {"two_chars", "夏季"},
+        {"label", "季节"},
+        {"no_match", "冬季需要充分断水的品种"},
+        {"pasted_line", "浇水说明: 生长期盆土干了再浇，夏季休眠时少浇水；根系粗壮，盆土宜疏松透气。"},
+        {"pasted_no_match",
+         "浇水说明: 生长期盆土干了再浇，夏季休眠时少浇水；根系粗壮，盆土宜疏松透气。冬季保持干燥，"
+         "春秋两季见干见湿，避免长期积水导致烂根。"},
+    };
+    for (const int count : {name_count, 100'000}) {
+        for (const auto& [label, typed] : texts) {
+            const QString text = QString::fromUtf8(typed);
+            benchmark::RegisterBenchmark(
+                ("BM_Keystroke/" + std::to_string(count) + "/" + label).c_str(),
+                [count, text](benchmark::State& state) { BM_Keystroke(state, count, text); })
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
+
+// A keystroke in the real window, from the input method's commit to the popup laid out over its
+// rows: what the completer and the popup's list add to the model's own work.
+void BM_KeystrokeInWindow(benchmark::State& state, const QString& typed) {
+    const BenchSite site;
+    storeCollection(site, collectionOf(name_count));
+    const WorkingDirectory inside(site.root());
+    Halvorin window;
+    auto* completer = window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
+    bool listed = false;
+    QObject::connect(completer, &NameCompleter::namesRefreshed, [&listed] { listed = true; });
+    window.show();
+    auto* field = window.findChild<QLineEdit*>(QStringLiteral("line_edit"));
+    field->setFocus();
+    completer->refresh();
+    while (!listed) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    for (auto _ : state) {
+        field->clear();
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QCoreApplication::sendEvent(field, &commit);
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = field->completer()->model()->rowCount();
+}
+BENCHMARK_CAPTURE(BM_KeystrokeInWindow, two_chars, QStringLiteral("夏季"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokeInWindow, label, QStringLiteral("季节"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokeInWindow, no_match, QStringLiteral("冬季需要充分断水的品种"))
+    ->Unit(benchmark::kMillisecond);
+
+// The description index's heap against the description text it holds.
+void BM_DescriptionIndexMemory(benchmark::State& state) {
+    const Collection& collection = collectionOf(static_cast<int>(state.range(0)));
+    double held = 0;
+    double text = 0;
+    for (auto _ : state) {
+        const DescriptionIndex index = descriptionIndexOf(collection);
+        held = static_cast<double>(index.memoryBytes());
+        text = static_cast<double>(index.textBytes());
+        benchmark::DoNotOptimize(index.size());
+    }
+    state.counters["index_MB"] = held / 1e6;
+    state.counters["text_MB"] = text / 1e6;
+    state.counters["index_per_text"] = held / text;
+}
+BENCHMARK(BM_DescriptionIndexMemory)
+    ->Arg(name_count)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

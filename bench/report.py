@@ -42,10 +42,18 @@ PICTURE_CPU_TARGET_MS = 250
 PICTURE_PEAK_TARGET_MB = 150
 # Name completion: building the index and one keystroke's proposals. Judged on CPU time, like the
 # crawler's row: on a shared machine the real time mostly measures the other processes.
-COMPLETION_TARGETS_MS = {"BM_BuildNameIndex/": 50.0, "BM_ProposeKeystroke/": 2.0}
+COMPLETION_TARGETS_MS = {"BM_BuildNameIndex/": 50.0, "BM_ProposeKeystroke/": 2.0,
+                         "BM_BuildDescriptionIndex/10000/": 300.0,
+                         "BM_ListAndIndexCollection/10000/": 300.0, "BM_Keystroke/10000/": 2.0}
+# The same at 100,000 entries: shown for scale, with no target.
+COMPLETION_SCALE_PREFIXES = ("BM_BuildDescriptionIndex/100000/", "BM_Keystroke/100000/")
 # Its memory row shows the heap the index took, a counter of this benchmark, instead of a time.
 COMPLETION_MEMORY = "BM_NameIndexMemory/"
 COMPLETION_MEMORY_TARGET_MB = 5.0
+# The description index's heap against the description text it holds, at 10,000 entries and, for
+# scale, at 100,000.
+DESCRIPTION_MEMORY = "BM_DescriptionIndexMemory/"
+DESCRIPTION_MEMORY_TARGET_RATIO = 2.0
 
 
 def load(path):
@@ -138,10 +146,12 @@ def main():
                 target = f"<= {PICTURE_CPU_TARGET_MS} ms CPU"
                 met = "yes" if cpu <= PICTURE_CPU_TARGET_MS else "no"
             name += " *"
-        elif name.startswith(COMPLETION_MEMORY):
+        elif name.startswith(COMPLETION_MEMORY) or name.startswith(DESCRIPTION_MEMORY):
             continue
-        elif any(name.startswith(prefix) for prefix in COMPLETION_TARGETS_MS):
-            limit = next(v for k, v in COMPLETION_TARGETS_MS.items() if name.startswith(k))
+        elif any((name + "/").startswith(prefix) for prefix in COMPLETION_SCALE_PREFIXES):
+            target = "scale"
+        elif any((name + "/").startswith(prefix) for prefix in COMPLETION_TARGETS_MS):
+            limit = next(v for k, v in COMPLETION_TARGETS_MS.items() if (name + "/").startswith(k))
             target = f"<= {limit} ms CPU"
             met = "yes" if cpu <= limit else "no"
         elif name.startswith(CRAWL_PREFIX):
@@ -168,6 +178,17 @@ def main():
         rows.append(("Name index for 10,000 names, heap MB", ms(index_mb), "-", "-", "-", "-",
                      f"<= {COMPLETION_MEMORY_TARGET_MB} MB",
                      "yes" if index_mb <= COMPLETION_MEMORY_TARGET_MB else "no"))
+
+    for entries, label, judged in (("10000", "10,000", True), ("100000", "100,000", False)):
+        prefix = f"{DESCRIPTION_MEMORY}{entries}/"
+        index_mb = counter_median(bench, prefix, "index_MB")
+        text_mb = counter_median(bench, prefix, "text_MB")
+        if index_mb is not None and text_mb:
+            ratio = index_mb / text_mb
+            rows.append((f"Description index for {label} entries, heap MB ({ms(text_mb)} MB of text)",
+                         ms(index_mb), "-", "-", "-", f"{ratio:.2f} x text",
+                         f"<= {DESCRIPTION_MEMORY_TARGET_RATIO:g} x text" if judged else "scale",
+                         ("yes" if ratio <= DESCRIPTION_MEMORY_TARGET_RATIO else "no") if judged else "-"))
 
     startup_path = os.path.join(results, "startup.json")
     if os.path.exists(startup_path):

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the window, docs/screenshot.png and docs/completion.png: builds
-# the screenshot tool in build/screenshot, starts the bundled demo site on a free port, and runs the
-# real window under Xvfb (a real X server) in a fresh temporary folder: update from the demo site,
-# query one plant, save the window; then type pinyin initials into the name field and save the
-# window with the names it proposes. It shows the window with the fonts that ./run.sh installs, and
-# no others.
+# Takes the README's pictures of the window, docs/screenshot.png, docs/completion.png and
+# docs/description-search.png: builds the screenshot tool in build/screenshot, starts the bundled
+# demo site on a free port, and runs the real window under Xvfb (a real X server) in a fresh
+# temporary folder: update from the demo site, query one plant, save the window; then type pinyin
+# initials into the name field and save the window with the names it proposes; then type words of
+# the descriptions and save the window with the entries whose lines hold them. It shows the window
+# with the fonts that ./run.sh installs, and no others.
 #
 # With --scale PERCENT the desktop's density is that of a screen at PERCENT (Xft.dpi, as a desktop's
 # display setting sets it), and with --dark the desktop's theme is dark (qt5ct's "darker" colour
 # scheme as the platform theme); either takes the query's picture alone, as
 # docs/screenshot-PERCENT[-dark].png.
 #
-# Usage: scripts/screenshot.sh [--scale PERCENT] [--dark] [PLANT_NAME [TYPED]]
-#        (100 %, the light theme, 熊童子 and yl when not given)
+# Usage: scripts/screenshot.sh [--scale PERCENT] [--dark] [PLANT_NAME [TYPED [DESCRIPTION_TYPED]]]
+#        (100 %, the light theme, 熊童子, yl and 夏季 when not given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/xvfb.sh
@@ -29,11 +30,14 @@ while [ $# -gt 0 ]; do
 done
 plant="${1:-熊童子}"
 typed="${2:-yl}"
+description_typed="${3:-夏季}"
 output="$root/docs/screenshot.png"
 completion_output="$root/docs/completion.png"
+description_output="$root/docs/description-search.png"
+popups=("$completion_output" "$typed" "$description_output" "$description_typed")
 if [ "$scale" != 100 ] || [ -n "$dark" ]; then
     output="$root/docs/screenshot-$scale${dark:+-dark}.png"
-    completion_output=
+    popups=()
 fi
 
 scripts/install-deps.sh xvfb x11-xserver-utils ${dark:+qt5ct}
@@ -71,9 +75,8 @@ fi
     env DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
         XDG_CONFIG_HOME="$work/config" "${theme[@]}" \
         "$root/$build/tools/screenshot/halvorin-screenshot" "$site_root" "$output" "$plant" \
-        ${completion_output:+"$completion_output" "$typed"})
+        "${popups[@]}")
 
-echo "wrote ${output#"$root/"} ($(stat -c %s "$output") bytes)"
-if [ -n "$completion_output" ]; then
-    echo "wrote docs/completion.png ($(stat -c %s "$completion_output") bytes)"
-fi
+for written in "$output" "${popups[@]:0:1}" "${popups[@]:2:1}"; do
+    echo "wrote ${written#"$root/"} ($(stat -c %s "$written") bytes)"
+done

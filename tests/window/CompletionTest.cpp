@@ -5,11 +5,13 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "NameCompleter.h"
 #include "PictureMakers.h"
+#include "ProposalModel.h"
 #include "SiteFixture.h"
 #include "WindowFixture.h"
 
@@ -21,6 +23,25 @@ QStringList rows(const QAbstractItemModel& model) {
         names << model.index(row, 0).data().toString();
     }
     return names;
+}
+
+// A name row as its name, a description row as "name | line" with the match in brackets.
+QStringList rowsWithLines(const QAbstractItemModel& model) {
+    QStringList found;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        QString text = index.data(Qt::EditRole).toString();
+        const QVariant line = index.data(ProposalModel::line_role);
+        if (!line.isNull()) {
+            QString shown = line.toString();
+            const int begin = index.data(ProposalModel::match_begin_role).toInt();
+            const int length = index.data(ProposalModel::match_length_role).toInt();
+            shown.insert(begin + length, QLatin1Char(']')).insert(begin, QLatin1Char('['));
+            text += QStringLiteral(" | ") + shown;
+        }
+        found << text;
+    }
+    return found;
 }
 
 class CompletionTest : public ::testing::Test, public WindowFixture {
@@ -55,9 +76,19 @@ protected:
     static QStringList proposed(const Halvorin& window) {
         return rows(*field(window)->completer()->model());
     }
+    static QStringList proposedWithLines(const Halvorin& window) {
+        return rowsWithLines(*field(window)->completer()->model());
+    }
     void type(Halvorin& window, const QString& text) {
         field(window)->clear();
         QTest::keyClicks(field(window), text);
+    }
+    // Chinese comes from an input method, which commits it to the field whole.
+    void commit(Halvorin& window, const QString& text) {
+        field(window)->clear();
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(field(window), &event);
     }
 };
 
@@ -115,6 +146,80 @@ TEST_F(CompletionTest, NoMatchClosesThePopupAndEnterWithoutOneDoesNothing) {
     EXPECT_EQ(field(window)->text(), QStringLiteral("熊童子"));
     EXPECT_EQ(panelKey(window), picture);
     EXPECT_EQ(description(window), text);
+}
+
+// A few plants as the website describes them, in the store's own records.
+void placeDescribedPlants(const WindowFixture& fixture) {
+    const std::string picture = makeJpeg(60, 60, Qt::green);
+    fixture.placeEntry("玉露", picture,
+                       {"季节: 春秋型", "日照说明: 喜明亮的散射光，忌强光直射。",
+                        "浇水说明: 夏季半休眠时减少浇水。", "英文学名: Haworthia cooperi"});
+    fixture.placeEntry("玉扇", picture,
+                       {"季节: 春秋型", "日照说明: 喜散射光；外形与玉露相近。",
+                        "中文种名: 玉扇", "英文学名: Haworthia truncata"});
+    fixture.placeEntry("生石花", picture,
+                       {"繁殖: 播种、分株", "季节: 冬型", "浇水说明: 夏季休眠时基本断水。"});
+    fixture.placeEntry("仙人球", picture,
+                       {"季节: 夏型", "浇水说明: 非常耐旱，冬季休眠时基本斷水。"});
+    // Its record is cut short, as a write in progress may leave it: it is not read at all.
+    fixture.placeEntry("冬美人", picture, {"季节: 冬型", "日照说明: 喜散射光"});
+    const std::filesystem::path record = fixture.dataDir() / std::filesystem::u8path("冬美人") /
+                                         "info.pkl";
+    const std::string bytes = readFile(record);
+    std::ofstream(record, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+}
+
+TEST_F(CompletionTest, ProposesNamesThenTheEntriesWhoseDescriptionsHoldTheText) {
+    placeDescribedPlants(*this);
+    Halvorin window;
+    open(window);
+    // Names in code point order: 仙, 冬, 玉扇, 玉露, 生. 冬美人 is found only by its name.
+    const std::pair<QString, QStringList> cases[] = {
+        {"散射光", {"玉扇 | 日照说明: 喜[散射光]；外形与玉露相近。",
+                    "玉露 | 日照说明: 喜明亮的[散射光]，忌强光直射。"}},
+        {"冬型", {"生石花 | 季节: [冬型]"}},
+        {"夏季", {"玉露 | 浇水说明: [夏季]半休眠时减少浇水。",
+                  "生石花 | 浇水说明: [夏季]休眠时基本断水。"}},
+        // Traditional typed for simplified written, and the other way round.
+        {"基本斷水", {"仙人球 | 浇水说明: 非常耐旱，冬季休眠时[基本斷水]。",
+                      "生石花 | 浇水说明: 夏季休眠时[基本断水]。"}},
+        {"haworthia C", {"玉露 | 英文学名: [Haworthia c]ooperi"}},
+        // A name first, then the entry that mentions it.
+        {"玉露", {"玉露", "玉扇 | 日照说明: 喜散射光；外形与[玉露]相近。"}},
+        // Found by name and by description alike, it is offered once.
+        {"玉扇", {"玉扇"}},
+        // One character proposes names only.
+        {"冬", {"冬美人"}},
+        {"季节", {"仙人球 | [季节]: 夏型", "玉扇 | [季节]: 春秋型", "玉露 | [季节]: 春秋型",
+                  "生石花 | [季节]: 冬型"}},
+    };
+    for (const auto& [typed, expected] : cases) {
+        commit(window, typed);
+        EXPECT_EQ(proposedWithLines(window), expected) << typed.toStdString();
+        EXPECT_TRUE(popup(window)->isVisible()) << typed.toStdString();
+    }
+    commit(window, QStringLiteral("夏季断水"));
+    EXPECT_TRUE(proposed(window).isEmpty());
+    EXPECT_FALSE(popup(window)->isVisible());
+}
+
+TEST_F(CompletionTest, ChoosingADescriptionRowFillsTheNameAndTheQueryShowsIt) {
+    placeDescribedPlants(*this);
+    Halvorin window;
+    open(window);
+    const QString text = description(window);
+
+    commit(window, QStringLiteral("玉露"));
+    ASSERT_TRUE(popup(window)->isVisible());
+    QTest::keyClick(popup(window), Qt::Key_Down);
+    QTest::keyClick(popup(window), Qt::Key_Down);
+    QTest::keyClick(popup(window), Qt::Key_Return);
+    EXPECT_FALSE(popup(window)->isVisible());
+    EXPECT_EQ(field(window)->text(), QStringLiteral("玉扇"));
+    EXPECT_EQ(description(window), text);
+
+    QTest::mouseClick(widget<QPushButton>(window, "button_find"), Qt::LeftButton);
+    EXPECT_TRUE(description(window).contains(QStringLiteral("外形与玉露相近")));
 }
 
 // While an update runs, the names it has saved are proposed once the field gains the focus again;

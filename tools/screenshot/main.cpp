@@ -1,18 +1,21 @@
 // Takes the README's pictures of the real window: updates the collection from a site, queries one
-// plant and saves the window as a PNG; given a second PNG and a text, types that text into the name
-// field and saves the window with its completion popup. Run it in a folder holding
+// plant and saves the window as a PNG; given further pairs of a PNG and a text, types each text into
+// the name field in turn and saves the window with its completion popup. Run it in a folder holding
 // resources/icon/icon.png, on a display with a CJK font (scripts/screenshot.sh sets both up).
 //
-// Usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME [COMPLETION_PNG TYPED]] [Qt options]
+// Usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME [POPUP_PNG TYPED]...] [Qt options]
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -53,47 +56,85 @@ bool isOption(int argc, char** argv, int at) {
 
 // The popup is a window of its own, so the picture is taken from the screen: the window and the
 // popup below it.
-void saveWithPopup(Halvorin& window, const QString& output) {
+bool saveWithPopup(Halvorin& window, const QString& output) {
     QAbstractItemView* popup = widget<QLineEdit>(window, "line_edit")->completer()->popup();
     if (!popup->isVisible()) {
         fail("the completion popup did not open");
-        return;
+        return false;
     }
     const QRect area = window.frameGeometry().united(popup->frameGeometry());
     const QPixmap shot =
         window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     if (!shot.save(output, "PNG", 0)) {
         fail("cannot write " + output);
-        return;
+        return false;
     }
     std::cout << "saved " << output.toStdString() << '\n';
-    window.close();
+    return true;
 }
 
-// Types into the name field once the names the update saved are listed, and lets the popup paint.
-void typeForCompletion(Halvorin& window, const QString& typed, const QString& output) {
+// Letters are typed key by key; Chinese is committed whole, as an input method does.
+void enterText(QLineEdit* field, const QString& text) {
+    const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+    if (latin) {
+        QTest::keyClicks(field, text);
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(field, &commit);
+}
+
+struct PopupShot {
+    QString typed;
+    QString output;
+};
+
+// Types each text into the name field in turn, lets the popup paint and saves the window with it;
+// closes the window after the last.
+void takePopupShots(Halvorin& window, std::shared_ptr<const std::vector<PopupShot>> shots,
+                    std::size_t at) {
+    if (at == shots->size()) {
+        window.close();
+        return;
+    }
+    auto* field = widget<QLineEdit>(window, "line_edit");
+    field->completer()->popup()->hide();
+    field->clear();
+    field->setFocus();
+    enterText(field, (*shots)[at].typed);
+    QTimer::singleShot(settle_ms, &window, [&window, shots, at] {
+        if (saveWithPopup(window, (*shots)[at].output)) {
+            takePopupShots(window, shots, at + 1);
+        }
+    });
+}
+
+// Starts the popup pictures once the names the update saved are listed.
+void typeForCompletion(Halvorin& window, std::vector<PopupShot> shots) {
     auto* completer = window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = QObject::connect(
-        completer, &NameCompleter::namesRefreshed, &window, [&window, typed, output, once] {
-            QObject::disconnect(*once);
-            auto* field = widget<QLineEdit>(window, "line_edit");
-            field->clear();
-            field->setFocus();
-            QTest::keyClicks(field, typed);
-            QTimer::singleShot(settle_ms, &window,
-                               [&window, output] { saveWithPopup(window, output); });
-        });
+    auto taken = std::make_shared<const std::vector<PopupShot>>(std::move(shots));
+    *once = QObject::connect(completer, &NameCompleter::namesRefreshed, &window,
+                             [&window, taken, once] {
+                                 QObject::disconnect(*once);
+                                 takePopupShots(window, taken, 0);
+                             });
     completer->refresh();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (isOption(argc, argv, 1) || isOption(argc, argv, 2) ||
-        (!isOption(argc, argv, 4) && isOption(argc, argv, 5))) {
-        std::cerr << "usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME [COMPLETION_PNG "
-                     "TYPED]] [Qt options]\n";
+    std::vector<PopupShot> popup_shots;
+    int next = 4;
+    for (; !isOption(argc, argv, next) && !isOption(argc, argv, next + 1); next += 2) {
+        popup_shots.push_back(
+            {QString::fromUtf8(argv[next + 1]), QString::fromLocal8Bit(argv[next])});
+    }
+    if (isOption(argc, argv, 1) || isOption(argc, argv, 2) || !isOption(argc, argv, next)) {
+        std::cerr << "usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME [POPUP_PNG "
+                     "TYPED]...] [Qt options]\n";
         return usage_status;
     }
     CrawlerSettings settings;
@@ -102,9 +143,6 @@ int main(int argc, char** argv) {
     const QString output = QString::fromLocal8Bit(argv[2]);
     const QString plant =
         isOption(argc, argv, 3) ? QStringLiteral("熊童子") : QString::fromUtf8(argv[3]);
-    const QString completion_output =
-        isOption(argc, argv, 4) ? QString() : QString::fromLocal8Bit(argv[4]);
-    const QString typed = isOption(argc, argv, 5) ? QString() : QString::fromUtf8(argv[5]);
 
     // The status line reads idle before an update too, so a finished update is a progress text
     // followed by the idle one.
@@ -121,7 +159,7 @@ int main(int argc, char** argv) {
         // Queued behind the status texts of the same update, so they have all arrived here.
         QObject::connect(
             &window, &Halvorin::updateEnded, &window,
-            [&window, &progress_shown, &last_status, &plant, &output, &completion_output, &typed] {
+            [&window, &progress_shown, &last_status, &plant, &output, &popup_shots] {
                 if (!progress_shown || last_status != idle_status) {
                     fail("the update did not finish; status: " +
                          widget<QLabel>(window, "tip_label")->text());
@@ -134,17 +172,13 @@ int main(int argc, char** argv) {
                     fail("no entry shows for " + plant);
                     return;
                 }
-                QTimer::singleShot(settle_ms, &window, [&window, output, completion_output, typed] {
+                QTimer::singleShot(settle_ms, &window, [&window, output, &popup_shots] {
                     if (!window.grab().save(output, "PNG", 0)) {
                         fail("cannot write " + output);
                         return;
                     }
                     std::cout << "saved " << output.toStdString() << '\n';
-                    if (completion_output.isEmpty()) {
-                        window.close();
-                    } else {
-                        typeForCompletion(window, typed, completion_output);
-                    }
+                    typeForCompletion(window, popup_shots);
                 });
             });
         widget<QPushButton>(window, "button_update")->click();

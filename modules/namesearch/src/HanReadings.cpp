@@ -49,7 +49,9 @@ std::string_view syllableText(std::uint16_t syllable) {
 }
 
 char32_t simplifiedOf(char32_t character) {
-    if (character > 0xFFFF) {
+    // Letters, digits and punctuation come before every traditional character: description lines
+    // are full of them, and each would otherwise cost a search of the table.
+    if (character > 0xFFFF || character < hantable::traditional[0]) {
         return character;
     }
     const std::uint16_t* first = hantable::traditional;

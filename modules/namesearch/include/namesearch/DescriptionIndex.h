@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The collection's description lines prepared for finding the entries whose lines hold a typed
+// text: Chinese as a substring, traditional characters read as simplified, letters without case.
+// Each entry's lines are kept folded, one after the other in a single buffer that a keystroke scans;
+// a line is kept as written only where folding changed it, so that it can be shown as it reads.
+//
+// Built once per listing of the collection and then only read, so one index may be shared by
+// threads.
+class DescriptionIndex {
+public:
+    // Bounds on what a listing may bring in. A record may hold a mebibyte of text, so what is kept
+    // of each entry is cut: 2 KiB holds a whole record of the website (about 450 bytes) several
+    // times over, and 48 MiB in all holds 100,000 such records; entries past it, in name order,
+    // are found by name only.
+    static constexpr std::size_t max_entries = 100'000;
+    static constexpr std::size_t max_name_bytes = 1'024;
+    static constexpr std::size_t max_entry_bytes = 2'048;
+    static constexpr std::size_t max_text_bytes = 48 * 1024 * 1024;
+    // Fewer typed characters would match nearly every line.
+    static constexpr std::size_t min_typed_characters = 2;
+
+    // An entry's lines, or nullopt when its record can't be read.
+    using LineReader = std::function<std::optional<std::vector<std::string>>(const std::string&)>;
+
+    // Where a typed text was found: the entry, by its place in name order, and the match's bytes in
+    // the entry's folded text.
+    struct Match {
+        std::uint32_t entry;
+        std::uint32_t begin;
+        std::uint32_t size;
+    };
+    // A matched line as written, and the match in it, counted in code points.
+    struct MatchedLine {
+        std::string text;
+        std::size_t match_begin;
+        std::size_t match_length;
+    };
+
+    DescriptionIndex() = default;
+    // Reads each named entry's lines once, in name order.
+    DescriptionIndex(std::vector<std::string> names, const LineReader& read_lines);
+
+    // Every entry with a line holding the typed text, in name order, with its first such line.
+    std::vector<Match> find(std::string_view typed) const;
+    std::string_view name(std::uint32_t entry) const;
+    MatchedLine line(const Match& match) const;
+    // The entry's place in name order, if it has lines here.
+    std::optional<std::uint32_t> entryNamed(std::string_view name) const;
+
+    std::size_t size() const { return entries.size(); }
+    // Bytes of description text the index holds, as read from the records.
+    std::size_t textBytes() const { return text_bytes; }
+    // Heap bytes the index holds.
+    std::size_t memoryBytes() const;
+
+private:
+    struct Entry {
+        std::uint32_t name_begin;
+        std::uint32_t folded_begin;
+        std::uint16_t name_size;
+    };
+    // A line whose folded form differs from its text: where each begins.
+    struct Written {
+        std::uint32_t folded_begin;
+        std::uint32_t text_begin;
+    };
+
+    void add(const std::string& name, const std::vector<std::string>& lines);
+    bool addLine(std::u32string_view line, std::size_t& budget);
+    std::size_t foldedEnd(std::uint32_t entry) const;
+    // What the bounds count: the lines kept, folded and as written.
+    std::size_t heldBytes() const;
+
+    // Names one after the other, and every entry's folded lines, each ended by a line feed (which
+    // folding makes of every control character, so no typed text reaches across lines).
+    std::string names_text;
+    std::string folded;
+    // The text of lines that folding changed, each ended by a line feed, in the order of `folded`.
+    std::string written_text;
+    std::vector<Written> written;
+    // In code point order of the names.
+    std::vector<Entry> entries;
+    std::size_t text_bytes = 0;
+};

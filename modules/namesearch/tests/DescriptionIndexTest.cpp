@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "namesearch/DescriptionIndex.h"
+
+// The popup's rows are checked on the window; these are the index's own reading of lines and its
+// bounds.
+namespace {
+
+using Lines = std::vector<std::string>;
+using Records = std::map<std::string, std::optional<Lines>>;
+
+DescriptionIndex indexOf(const Records& records) {
+    std::vector<std::string> names;
+    for (const auto& [name, lines] : records) {
+        names.push_back(name);
+    }
+    return DescriptionIndex(names, [&records](const std::string& name) {
+        return records.at(name);
+    });
+}
+
+// Each finding as "name: line [match]".
+std::vector<std::string> found(const DescriptionIndex& index, std::string_view typed) {
+    std::vector<std::string> rows;
+    for (const DescriptionIndex::Match& match : index.find(typed)) {
+        const DescriptionIndex::MatchedLine line = index.line(match);
+        rows.push_back(std::string(index.name(match.entry)) + ": " + line.text + " [" +
+                       std::to_string(line.match_begin) + "+" +
+                       std::to_string(line.match_length) + "]");
+    }
+    return rows;
+}
+
+TEST(DescriptionIndexTest, FindsEachEntryOnceByItsFirstMatchingLine) {
+    const DescriptionIndex index = indexOf({
+        {"玉露", Lines{"季节: 春秋型", "日照说明: 喜明亮的散射光", "浇水说明: 夏季少浇"}},
+        {"熊童子", Lines{"季节: 春秋型", "日照说明: 夏季需遮阴", "英文学名: Cotyledon"}},
+        {"生石花", Lines{"季节: 冬型", "日照说明: 喜光與散射光", "英文学名: Lithops"}},
+        {"破损", std::nullopt},
+    });
+    EXPECT_EQ(index.size(), 3u) << "the unreadable record is left out";
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        // Names in code point order: 熊 before 玉 before 生.
+        {"散射光", {"玉露: 日照说明: 喜明亮的散射光 [10+3]", "生石花: 日照说明: 喜光與散射光 [9+3]"}},
+        {"夏季", {"熊童子: 日照说明: 夏季需遮阴 [6+2]", "玉露: 浇水说明: 夏季少浇 [6+2]"}},
+        // Traditional typed or written, and letters in any case; the line shows as written.
+        {"光与", {"生石花: 日照说明: 喜光與散射光 [7+2]"}},
+        {"COTY", {"熊童子: 英文学名: Cotyledon [6+4]"}},
+        {"ｌｉｔｈ", {"生石花: 英文学名: Lithops [6+4]"}},
+        // Too short, across two lines, nowhere.
+        {"冬", {}},
+        {"春秋型日照", {}},
+        {"型\n日照", {}},
+        {"断水", {}},
+    };
+    for (const auto& [typed, expected] : cases) {
+        EXPECT_EQ(found(index, typed), expected) << typed;
+    }
+    EXPECT_EQ(index.entryNamed("生石花"), 2u);
+    EXPECT_EQ(index.entryNamed("破损"), std::nullopt);
+}
+
+TEST(DescriptionIndexTest, HostileLinesAreReadSafelyAndCutToTheBound) {
+    const std::string long_line = "日照: " + std::string(3 * DescriptionIndex::max_entry_bytes, 'a');
+    const DescriptionIndex index = indexOf({
+        {"坏字节", Lines{"季节: \xff\xfe夏型"}},
+        {"控制符", Lines{"季节:\n夏\t型\x7f"}},
+        {"长行", Lines{"季节: 长", long_line, "浇水: 夏型"}},
+        {"空", Lines{}},
+    });
+    EXPECT_EQ(index.size(), 3u) << "an entry without lines is left out";
+    EXPECT_EQ(found(index, "\xef\xbf\xbd\xef\xbf\xbd"),
+              std::vector<std::string>{"坏字节: 季节: \xef\xbf\xbd\xef\xbf\xbd夏型 [4+2]"});
+    EXPECT_EQ(found(index, "夏 型"), std::vector<std::string>{"控制符: 季节: 夏 型  [4+3]"});
+    // The long line is kept up to the entry's bound, and what follows it not at all.
+    const std::vector<DescriptionIndex::Match> cut = index.find("aaaa");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(index.line(cut[0]).text.size() + std::string("季节: 长\n\n").size(),
+              DescriptionIndex::max_entry_bytes);
+    EXPECT_EQ(found(index, "夏型").size(), 1u) << "the line past the bound is not kept";
+    EXPECT_LE(index.memoryBytes(), 2 * index.textBytes() + 256);
+}
+
+TEST(DescriptionIndexTest, ManyShortLinesKeptAsWrittenCostNoMoreThanTheBound) {
+    const DescriptionIndex index({"大写"}, [](const std::string&) { return Lines(1'000, "AB"); });
+    const std::vector<DescriptionIndex::Match> matches = index.find("ab");
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(index.line(matches[0]).text, "AB");
+    EXPECT_LE(index.memoryBytes(), DescriptionIndex::max_entry_bytes + 64);
+}
+
+TEST(DescriptionIndexTest, AtMostTheBoundsAreKept) {
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k <= DescriptionIndex::max_entries; ++k) {
+        names.push_back("n" + std::to_string(1'000'000 + k));
+    }
+    const DescriptionIndex many(names, [](const std::string& name) {
+        return Lines{"名: " + name};
+    });
+    EXPECT_EQ(many.size(), DescriptionIndex::max_entries);
+    EXPECT_EQ(many.find("n1000000").size(), 1u);
+    EXPECT_TRUE(many.find(names.back()).empty());
+
+    // Whole entries of the largest size each, until the text's bound is reached.
+    const std::string line(DescriptionIndex::max_entry_bytes - 1, 'x');
+    const DescriptionIndex large(names, [&line](const std::string&) { return Lines{line}; });
+    EXPECT_EQ(large.size(),
+              DescriptionIndex::max_text_bytes / DescriptionIndex::max_entry_bytes);
+    EXPECT_LE(large.textBytes(), DescriptionIndex::max_text_bytes);
+}
+
+}  // namespace
