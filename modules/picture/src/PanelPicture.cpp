@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 
 #include "DecodedPicture.h"
 #include "JpegCodec.h"
@@ -57,9 +59,7 @@ PixelBuffer toRgb(const PixelBuffer& four, bool onto_white) {
     return rgb;
 }
 
-}  // namespace
-
-std::string renderPanelJpeg(std::string_view picture_bytes, int side) {
+std::string render(std::string_view picture_bytes, int side) {
     const DecodedPicture picture = decode(picture_bytes, side);
     PixelBuffer panel =
         lanczosResize(picture.pixels, picture.width, picture.height, picture.bands, side, side);
@@ -67,4 +67,18 @@ std::string renderPanelJpeg(std::string_view picture_bytes, int side) {
         panel = toRgb(panel, picture.samples == Samples::premultiplied_rgba);
     }
     return encodeJpeg(panel);
+}
+
+}  // namespace
+
+std::string renderPanelJpeg(std::string_view picture_bytes, int side) {
+    // Memory may run out in any decoder, however well the bounds hold: the picture then shows the
+    // placeholder, and the program goes on.
+    try {
+        return render(picture_bytes, side);
+    } catch (const std::bad_alloc&) {
+        throw PictureError("out of memory while decoding the picture");
+    } catch (const std::length_error&) {
+        throw PictureError("the picture needs a buffer larger than any");
+    }
 }

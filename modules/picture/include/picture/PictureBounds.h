@@ -40,7 +40,17 @@ constexpr int most_jpeg_scans = 100;
 // 12-megapixel photo takes 3 to 8 MB.
 constexpr std::size_t most_jpeg_bytes = 16u << 20;
 
+// Arithmetic coding, which the web does not use, costs about ten times what Huffman coding does a
+// byte.
+constexpr std::size_t most_arithmetic_jpeg_bytes = 1u << 20;
+
 // A progressive JPEG costs about twice that a byte, and more for every scan over the whole picture.
 // Its scans are read only as far as this many bytes of the file; what follows refines detail that
 // a picture shrunk to the panel no longer shows.
 constexpr std::size_t most_scan_bytes_read = 1u << 20;
+
+// What reading a progressive JPEG's scans may cost, in blocks visited over all its scans: about 30 ns
+// each, and a 12-megapixel photo's usual ten scans visit about 1.5 million. A file of many scans
+// that each touch the whole picture stops here, and is drawn from what was read, as it is at the
+// byte bound.
+constexpr std::uint64_t most_scan_blocks_read = 4u << 20;
