@@ -184,6 +184,12 @@ void wentOnToA3(HostileSite& site, const RunResult&) {
     EXPECT_TRUE(requested(site, "/pictures/a3.jpg"));
 }
 
+// The step ends at a2's page: nothing after it is fetched.
+void wentNoFurtherThanA2(HostileSite& site, const RunResult&) {
+    EXPECT_FALSE(requested(site, "/pictures/a2.jpg"));
+    EXPECT_FALSE(requested(site, "/plants/a3.html"));
+}
+
 std::vector<HostileRow> hostileRows() {
     const std::string head_of_picture =
         "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n";
@@ -282,20 +288,50 @@ std::vector<HostileRow> hostileRows() {
          }},
         // libxml2 stops building the tree at its nesting limit (256 without HTML_PARSE_HUGE), so
         // the depth costs neither stack nor memory, and what follows the nesting is cut off.
-        {"NestedDivsBeforeMainBox", "20 MB of nested divs hide the main box behind the limit",
+        {"NestedDivsBeforeMainBox", "60,000 nested divs hide the main box behind the limit",
          [](HostileSite& site) {
              const std::string page = SiteFixture::detailPage("about a2");
              site.server.serve("/plants/a2.html",
-                               replacedOnce(page, "<body>", "<body>" + nestedDivs(20'000'000)));
+                               replacedOnce(page, "<body>", "<body>" + nestedDivs(300'000)));
          },
          Outcome::step_fails},
-        {"NestedDivsAfterContent", "20 MB of nested divs after the content change nothing",
+        {"NestedDivsAfterContent", "60,000 nested divs after the content change nothing",
          [](HostileSite& site) {
              const std::string page = SiteFixture::detailPage("about a2");
              site.server.serve("/plants/a2.html",
-                               replacedOnce(page, "</body>", nestedDivs(20'000'000) + "</body>"));
+                               replacedOnce(page, "</body>", nestedDivs(300'000) + "</body>"));
          },
          Outcome::completes},
+        // Pages are tens of KB; what a larger one would take parsed is never spent.
+        {"DetailPageOfTwoMebibytes", "a page past the page cap fails though a picture may be larger",
+         [](HostileSite& site) {
+             const std::string page = SiteFixture::detailPage("about a2");
+             site.server.serve("/plants/a2.html",
+                               replacedOnce(page, "</body>", std::string(2 * mib, 'x') + "</body>"));
+         },
+         Outcome::step_fails, {}, wentNoFurtherThanA2},
+        {"DetailPageOfParagraphs", "300,000 paragraphs within the page cap are never parsed",
+         [](HostileSite& site) {
+             std::string paragraphs;
+             for (int i = 0; i < 300'000; ++i) {
+                 paragraphs += "<p>";
+             }
+             const std::string page = SiteFixture::detailPage("about a2");
+             site.server.serve("/plants/a2.html",
+                               replacedOnce(page, "</body>", paragraphs + "</body>"));
+         },
+         Outcome::step_fails, {}, wentNoFurtherThanA2},
+        {"ListPageOf1001Plants", "no plant of a list page naming over a thousand is fetched",
+         [](HostileSite& site) {
+             for (int i = 4; i <= 1001; ++i) {
+                 site.plants.push_back({"a" + std::to_string(i), "Plant a" + std::to_string(i)});
+             }
+             site.serveList();
+         },
+         Outcome::step_fails, {},
+         [](HostileSite& site, const RunResult&) {
+             EXPECT_EQ(site.server.requests().size(), 2u) << "the page count and the list page";
+         }},
         {"RatingX99999999999", "a rating beyond 50 symbols is refused, not built",
          [](HostileSite& site) {
              const std::string page = SiteFixture::detailPage("about a2");

@@ -16,5 +16,5 @@ struct ListItem {
 long long readPageCount(const HtmlDocument& page);
 
 // Every plant listed on a list page, in document order. Fails with CrawlError, before returning any,
-// when one of them lacks its title, picture or link.
+// when one of them lacks its title, picture or link, or when the page names more than a thousand.
 std::vector<ListItem> readListItems(const HtmlDocument& page);
