@@ -54,10 +54,9 @@ std::string withJpegFrame(std::string jpeg, int width, int height) {
     throw std::runtime_error("no start of frame");
 }
 
-// A progressive JPEG with one of its scans repeated: each repeat passes over the whole picture
-// again. The first scan of a flat picture is small; its last, a refinement of every block, takes
-// a few bytes however large the picture.
-std::string jpegOfManyScans(const PixelBuffer& picture, int scans, bool repeat_last = false) {
+}  // namespace
+
+std::string jpegOfManyScans(const PixelBuffer& picture, int scans, bool repeat_last) {
     JpegOptions options;
     options.progressive = true;
     const std::string jpeg = encodeJpegWith(picture, options);
@@ -71,6 +70,8 @@ std::string jpegOfManyScans(const PixelBuffer& picture, int scans, bool repeat_l
     }
     return many + jpeg.substr(end);
 }
+
+namespace {
 
 PixelBuffer flatGrey(int side) {
     return {side, side, 1, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side, 90)};

@@ -26,7 +26,12 @@ std::string jpegDeclaring(int width, int height, bool progressive);
 // Files within every declared bound that are costly to decode: arithmetic coding, many scans over
 // the whole picture, compressed text bombs, more image data than the pixels take, an LZW stream
 // that goes on long past its frame, and run-length commands that draw nothing.
+// A progressive JPEG with one of its scans repeated: each repeat passes over the whole picture
+// again. The first scan of a flat picture is small; its last, a refinement of every block, takes
+// a few bytes however large the picture.
+std::string jpegOfManyScans(const PixelBuffer& picture, int scans, bool repeat_last = false);
 std::string pngWithTextBombs(int chunks);
+std::string pngOfImageData(int side, std::size_t data_bytes);
 std::string gifOfLzwBomb(int side, std::size_t data_bytes);
 std::string bmpOfRunFlood(int side, std::size_t data_bytes);
 std::string arithmeticJpeg(const PixelBuffer& picture);
