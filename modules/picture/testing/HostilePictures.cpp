@@ -301,6 +301,8 @@ std::vector<HostilePicture> hostilePictures() {
         {"progressive JPEG 2700 x 2700, 4:4:4", jpegDeclaring(2700, 2700, true)},
         {"JPEG of one byte past the byte bound",
          paddedTo(makeJpeg(640, 480, green), most_jpeg_bytes + 1)},
+        {"lossy WebP of one byte past its byte bound",
+         paddedTo(makeWebp(640, 480, green, false), most_lossy_webp_bytes + 1)},
         {"SVG declaring 30000 x 30000", svg()},
         {"one-page PDF, 14400 pt", pdf()},
         {"TIFF", tiff()},

@@ -23,6 +23,10 @@ constexpr std::uint64_t most_whole_bytes = 32u << 20;
 // phone's 4032 × 3024 photo fits.
 constexpr std::uint64_t most_scaled_webp_pixels = 12u << 20;
 
+// Decoding a lossy WebP takes about 25 ns a byte besides its pixels' share: this keeps the
+// costliest within a quarter of a second at the pixel bound, where a phone's photo takes 2 to 4 MB.
+constexpr std::size_t most_lossy_webp_bytes = 4u << 20;
+
 // JPEG, shrunk by up to 8 per axis while decoding, where a block costs little more than its bytes:
 // a 48-megapixel camera's photos fit.
 constexpr std::uint64_t most_jpeg_pixels = 64u << 20;
