@@ -85,8 +85,9 @@ void writePageTileSeeds(const fs::path& directory) {
         {"paragraph", "<p>"},
         {"attributes", "<p a b c d e f g h i j k l m n o p>"},
         {"quoted", "<p title=\"a b c d e f\" class='x'>text &amp; "},
-        {"plant", "<li><span class=\"tImgUlImg\"><a href=\"/p.html\" title=\"t\">"
-                  "<img src=\"/p.jpg\"></a></span></li>"},
+        {"plant",
+         "<li><span class=\"tImgUlImg\"><a href=\"/p.html\" title=\"t\">"
+         "<img src=\"/p.jpg\"></a></span></li>"},
         {"comment", "<!-- c -->"},
         {"entity", "&#x4E00;&nbsp;"},
     };

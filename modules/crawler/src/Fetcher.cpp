@@ -123,7 +123,8 @@ std::string Fetcher::fetchWithin(const std::string& url, const HeaderSet& header
     setOption(handle, CURLOPT_FAILONERROR, 1L);
     setOption(handle, CURLOPT_CONNECTTIMEOUT_MS, clampedLong(fetch_limits.connect_timeout.count()));
     setOption(handle, CURLOPT_TIMEOUT_MS, clampedLong(fetch_limits.total_timeout.count()));
-    setOption(handle, CURLOPT_LOW_SPEED_LIMIT, clampedLong(fetch_limits.low_speed_bytes_per_second));
+    setOption(handle, CURLOPT_LOW_SPEED_LIMIT,
+              clampedLong(fetch_limits.low_speed_bytes_per_second));
     setOption(handle, CURLOPT_LOW_SPEED_TIME, clampedLong(fetch_limits.low_speed_time.count()));
     // Fetches run on a worker thread; time-outs must not rely on SIGALRM.
     setOption(handle, CURLOPT_NOSIGNAL, 1L);
@@ -136,8 +137,7 @@ std::string Fetcher::fetchWithin(const std::string& url, const HeaderSet& header
 
     const std::string prefix = "GET " + target + ": ";
     if (sink.over_cap) {
-        throw CrawlError(prefix + "body larger than " + std::to_string(most_bytes) +
-                         " bytes");
+        throw CrawlError(prefix + "body larger than " + std::to_string(most_bytes) + " bytes");
     }
     if (sink.out_of_memory) {
         throw CrawlError(prefix + "out of memory for the body");

@@ -235,10 +235,11 @@ std::vector<HostileRow> hostileRows() {
          Outcome::step_fails},
         {"ContentLengthLies", "a body cut short of its declared length is no picture",
          [head_of_picture](HostileSite& site) {
-             site.answerPictureByHand([head_of_picture](RawServer::Socket socket, const std::string&) {
-                 RawServer::sendAll(socket, head_of_picture + "Content-Length: 300000\r\n\r\n" +
-                                                std::string(1000, 'j'));
-             });
+             site.answerPictureByHand(
+                 [head_of_picture](RawServer::Socket socket, const std::string&) {
+                     RawServer::sendAll(socket, head_of_picture + "Content-Length: 300000\r\n\r\n" +
+                                                    std::string(1000, 'j'));
+                 });
          },
          Outcome::step_fails},
         {"DripBelowLowSpeed", "a body at 50 B/s fails the 100 B/s floor within its 1 s window",
@@ -261,11 +262,12 @@ std::vector<HostileRow> hostileRows() {
          Outcome::step_fails},
         {"ResetMidBody", "a connection reset after 64 KB of 200 KB is no picture",
          [head_of_picture](HostileSite& site) {
-             site.answerPictureByHand([head_of_picture](RawServer::Socket socket, const std::string&) {
-                 RawServer::sendAll(socket, head_of_picture + "Content-Length: 200000\r\n\r\n" +
-                                                std::string(64 * 1024, 'j'));
-                 RawServer::resetOnClose(socket);
-             });
+             site.answerPictureByHand(
+                 [head_of_picture](RawServer::Socket socket, const std::string&) {
+                     RawServer::sendAll(socket, head_of_picture + "Content-Length: 200000\r\n\r\n" +
+                                                    std::string(64 * 1024, 'j'));
+                     RawServer::resetOnClose(socket);
+                 });
          },
          Outcome::step_fails},
         {"PageCount2Pow31", "no list of 2^31 URLs is built",
@@ -303,14 +305,19 @@ std::vector<HostileRow> hostileRows() {
          },
          Outcome::completes},
         // Pages are tens of KB; what a larger one would take parsed is never spent.
-        {"DetailPageOfTwoMebibytes", "a page past the page cap fails though a picture may be larger",
+        {"DetailPageOfTwoMebibytes",
+         "a page past the page cap fails though a picture may be larger",
          [](HostileSite& site) {
              const std::string page = SiteFixture::detailPage("about a2");
-             site.server.serve("/plants/a2.html",
-                               replacedOnce(page, "</body>", std::string(2 * mib, 'x') + "</body>"));
+             site.server.serve(
+                 "/plants/a2.html",
+                 replacedOnce(page, "</body>", std::string(2 * mib, 'x') + "</body>"));
          },
-         Outcome::step_fails, {}, wentNoFurtherThanA2},
-        {"DetailPageOfParagraphs", "300,000 paragraphs within the page cap are never parsed",
+         Outcome::step_fails,
+         {},
+         wentNoFurtherThanA2},
+        {"DetailPageOfParagraphs",
+         "300,000 paragraphs within the page cap are never parsed",
          [](HostileSite& site) {
              std::string paragraphs;
              for (int i = 0; i < 300'000; ++i) {
@@ -320,15 +327,19 @@ std::vector<HostileRow> hostileRows() {
              site.server.serve("/plants/a2.html",
                                replacedOnce(page, "</body>", paragraphs + "</body>"));
          },
-         Outcome::step_fails, {}, wentNoFurtherThanA2},
-        {"ListPageOf1001Plants", "no plant of a list page naming over a thousand is fetched",
+         Outcome::step_fails,
+         {},
+         wentNoFurtherThanA2},
+        {"ListPageOf1001Plants",
+         "no plant of a list page naming over a thousand is fetched",
          [](HostileSite& site) {
              for (int i = 4; i <= 1001; ++i) {
                  site.plants.push_back({"a" + std::to_string(i), "Plant a" + std::to_string(i)});
              }
              site.serveList();
          },
-         Outcome::step_fails, {},
+         Outcome::step_fails,
+         {},
          [](HostileSite& site, const RunResult&) {
              EXPECT_EQ(site.server.requests().size(), 2u) << "the page count and the list page";
          }},

@@ -22,9 +22,8 @@ std::string_view bmpEssentials(std::string_view bytes) {
         return bytes;
     }
     const std::uint64_t width = littleEndian32(bytes, 18);
-    const std::uint64_t height =
-        static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(
-            static_cast<std::int32_t>(littleEndian32(bytes, 22)))));
+    const std::uint64_t height = static_cast<std::uint64_t>(
+        std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(littleEndian32(bytes, 22)))));
     // Two bytes a pixel is a run of one, or a literal of three padded to six: the most an encoder
     // spends. Each row adds its end-of-line command; the picture its end.
     const std::uint64_t most_commands = 2 * width * height + 4 * height + 64;

@@ -222,7 +222,8 @@ void consumeScansWithinBound(jpeg_decompress_struct* info, std::size_t file_byte
     do {
         status = jpeg_consume_input(info);
         if (status == JPEG_ROW_COMPLETED) {
-            blocks += std::uint64_t{info->MCUs_per_row} * static_cast<unsigned>(info->blocks_in_MCU);
+            blocks +=
+                std::uint64_t{info->MCUs_per_row} * static_cast<unsigned>(info->blocks_in_MCU);
         } else if (status == JPEG_REACHED_SOS && info->input_scan_number > most_jpeg_scans) {
             refuseScans(info);
         }

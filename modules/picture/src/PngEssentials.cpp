@@ -23,9 +23,9 @@ std::uint64_t rawImageBytes(std::string_view header) {
     return height * (row_bytes + 1) + (byteAt(header, 12) != 0 ? 14 * height : 0);
 }
 
-// Deflate's stored blocks, its worst case, add five bytes to every 64 KiB, and encoders cut the data
-// into chunks of kilobytes: an encoder's chunks never take much more than what they hold. More can
-// only be there to keep the reader busy.
+// Deflate's stored blocks, its worst case, add five bytes to every 64 KiB, and encoders cut the
+// data into chunks of kilobytes: an encoder's chunks never take much more than what they hold. More
+// can only be there to keep the reader busy.
 std::uint64_t mostImageDataBytes(std::uint64_t raw_bytes) {
     return raw_bytes + raw_bytes / 16 + (64u << 10);
 }

@@ -41,7 +41,8 @@ void refusePastBounds(const WebPBitstreamFeatures& features, std::size_t file_by
     const std::uint64_t held = pixels * (lossless ? 4 : features.has_alpha ? 1 : 0);
     const std::uint64_t most = lossless ? most_whole_pixels : most_scaled_webp_pixels;
     if (!lossless && file_bytes > most_lossy_webp_bytes) {
-        throw PictureError("WebP: " + std::to_string(file_bytes) + " bytes take too long to decode");
+        throw PictureError("WebP: " + std::to_string(file_bytes) +
+                           " bytes take too long to decode");
     }
     if (pixels > most || held > most_whole_bytes) {
         throw PictureError("WebP: " + std::to_string(features.width) + " x " +

@@ -179,6 +179,10 @@ std::string jpegDeclaring(int width, int height, bool progressive) {
     return withJpegFrame(encodeJpegWith(flatPixels(64, 64, Qt::darkGreen), options), width, height);
 }
 
+std::string pngChunk(const std::string& type, const std::string& data) {
+    return chunk(type, data);
+}
+
 std::string pngWithTextBombs(int chunks) {
     // Each compressed text inflates to 8 MiB of zeros, which a reader that keeps text would hold.
     const QByteArray zeros = qCompress(QByteArray(8 << 20, '\0')).mid(4);

@@ -26,6 +26,9 @@ std::string jpegDeclaring(int width, int height, bool progressive);
 // Files within every declared bound that are costly to decode: arithmetic coding, many scans over
 // the whole picture, compressed text bombs, more image data than the pixels take, an LZW stream
 // that goes on long past its frame, and run-length commands that draw nothing.
+// One PNG chunk: length, type, data and checksum.
+std::string pngChunk(const std::string& type, const std::string& data);
+
 // A progressive JPEG with one of its scans repeated: each repeat passes over the whole picture
 // again. The first scan of a flat picture is small; its last, a refinement of every block, takes
 // a few bytes however large the picture.
