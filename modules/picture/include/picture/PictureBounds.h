@@ -53,8 +53,8 @@ constexpr std::size_t most_arithmetic_jpeg_bytes = 1u << 20;
 // a picture shrunk to the panel no longer shows.
 constexpr std::size_t most_scan_bytes_read = 1u << 20;
 
-// What reading a progressive JPEG's scans may cost, in blocks visited over all its scans: about 30
-// ns each, and a 12-megapixel photo's usual ten scans visit about 1.5 million. A file of many scans
-// that each touch the whole picture stops here, and is drawn from what was read, as it is at the
-// byte bound.
-constexpr std::uint64_t most_scan_blocks_read = 4u << 20;
+// What reading a progressive JPEG's scans may cost, in blocks visited over all its scans, counted
+// row by row as they are read: about 40 ns each, and the usual ten scans of a picture at the
+// coefficient bound visit about 1.8 million. A file of many scans that each touch the whole
+// picture stops here, and is drawn from what was read, as it is at the byte bound.
+constexpr std::uint64_t most_scan_blocks_read = 3u << 20;
