@@ -40,10 +40,12 @@ public:
         if (position + static_cast<std::size_t>(bits) > bytes.size() * 8) {
             return false;
         }
-        code = 0;
-        for (int bit = 0; bit < bits; ++bit, ++position) {
-            code |= ((byteAt(bytes, position / 8) >> (position % 8)) & 1u) << bit;
-        }
+        // A code of at most twelve bits starts in one byte and ends at most two bytes further.
+        const std::size_t at = position / 8;
+        const std::uint32_t window =
+            byteAt(bytes, at) | byteAt(bytes, at + 1) << 8 | byteAt(bytes, at + 2) << 16;
+        code = (window >> (position % 8)) & ((1u << bits) - 1);
+        position += static_cast<std::size_t>(bits);
         return true;
     }
     // The bytes holding every code read so far.
