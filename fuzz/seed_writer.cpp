@@ -118,6 +118,7 @@ void writePictureSeeds(const fs::path& directory) {
         {"many-scans.jpg", jpegOfManyScans(flatPixels(256, 256, green), 300, true)},
         {"text-bombs.png", pngWithTextBombs(2)},
         {"much-image-data.png", pngOfImageData(16, 4096)},
+        {"data-past-rows.png", pngOfDataPastRows(16, 1u << 20)},
         {"lzw-bomb.gif", gifOfLzwBomb(16, 8192)},
         {"run-flood.bmp", bmpOfRunFlood(16, 8192)},
         {"noise-q100.webp", encodeWebp(noisePixels(64, 64, 3), false, 100)},

@@ -205,6 +205,19 @@ std::string pngOfImageData(int side, std::size_t data_bytes) {
            chunk("IDAT", std::string(data_bytes, '\x55')) + chunk("IEND", "");
 }
 
+std::string pngOfDataPastRows(int side, std::size_t excess_bytes) {
+    std::string header;
+    putBig32(header, static_cast<std::uint32_t>(side));
+    putBig32(header, static_cast<std::uint32_t>(side));
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    const std::size_t rows =
+        static_cast<std::size_t>(side) * (1 + 3 * static_cast<std::size_t>(side));
+    const QByteArray data =
+        qCompress(QByteArray(static_cast<int>(rows + excess_bytes), '\0')).mid(4);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", data.toStdString()) + chunk("IEND", "");
+}
+
 std::string gifOfLzwBomb(int side, std::size_t data_bytes) {
     std::string gif = makeGif(side, side, Qt::darkGreen);
     // The frame's data follows its descriptor and its code size, which come last before it.
@@ -275,6 +288,8 @@ std::vector<HostilePicture> costlyPictures() {
          jpegOfManyScans(flatGrey(4096), 2000, true), false},
         {"PNG 1 x 1 with 300 compressed texts of 8 MiB", pngWithTextBombs(300), false},
         {"PNG 16 x 16 with 1 MiB of image data", pngOfImageData(16, 1u << 20)},
+        {"PNG 64 x 64 whose image data inflates 16 MiB past its rows",
+         pngOfDataPastRows(64, 16u << 20)},
         {"GIF 16 x 16 whose frame has 1 MB of LZW data", gifOfLzwBomb(16, 1000000), false},
         {"BMP 16 x 16 of 32 MB of run-length commands", bmpOfRunFlood(16, 32000000), false},
     };

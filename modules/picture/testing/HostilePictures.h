@@ -35,6 +35,7 @@ std::string pngChunk(const std::string& type, const std::string& data);
 std::string jpegOfManyScans(const PixelBuffer& picture, int scans, bool repeat_last = false);
 std::string pngWithTextBombs(int chunks);
 std::string pngOfImageData(int side, std::size_t data_bytes);
+std::string pngOfDataPastRows(int side, std::size_t excess_bytes);
 std::string gifOfLzwBomb(int side, std::size_t data_bytes);
 std::string bmpOfRunFlood(int side, std::size_t data_bytes);
 std::string arithmeticJpeg(const PixelBuffer& picture);
