@@ -25,18 +25,18 @@ std::uint64_t rawImageBytes(std::string_view header) {
     const std::uint32_t depth = byteAt(header, 8);
     const std::uint32_t colour = byteAt(header, 9);
     const std::uint64_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
-    const auto passBytes = [&](std::uint64_t x0, std::uint64_t y0, std::uint64_t dx,
-                               std::uint64_t dy) -> std::uint64_t {
+    const auto pass_bytes = [&](std::uint64_t x0, std::uint64_t y0, std::uint64_t dx,
+                                std::uint64_t dy) -> std::uint64_t {
         const std::uint64_t columns = width > x0 ? (width - x0 + dx - 1) / dx : 0;
         const std::uint64_t rows = height > y0 ? (height - y0 + dy - 1) / dy : 0;
         return columns == 0 ? 0 : rows * (1 + (columns * channels * depth + 7) / 8);
     };
     if (byteAt(header, 12) == 0) {
-        return passBytes(0, 0, 1, 1);
+        return pass_bytes(0, 0, 1, 1);
     }
-    return passBytes(0, 0, 8, 8) + passBytes(4, 0, 8, 8) + passBytes(0, 4, 4, 8) +
-           passBytes(2, 0, 4, 4) + passBytes(0, 2, 2, 4) + passBytes(1, 0, 2, 2) +
-           passBytes(0, 1, 1, 2);
+    return pass_bytes(0, 0, 8, 8) + pass_bytes(4, 0, 8, 8) + pass_bytes(0, 4, 4, 8) +
+           pass_bytes(2, 0, 4, 4) + pass_bytes(0, 2, 2, 4) + pass_bytes(1, 0, 2, 2) +
+           pass_bytes(0, 1, 1, 2);
 }
 
 // Deflate's stored blocks, its worst case, add five bytes to every 64 KiB, and encoders cut the
