@@ -65,13 +65,7 @@ int runChild(const char* path, int side) {
 }
 
 PixelBuffer noise(int width, int height, int bands) {
-    PixelBuffer picture{width, height, bands, {}};
-    picture.pixels.resize(static_cast<std::size_t>(width) * height * bands);
-    std::mt19937 random(7);
-    for (std::uint8_t& sample : picture.pixels) {
-        sample = static_cast<std::uint8_t>(random() >> 24);
-    }
-    return picture;
+    return noisePixels(width, height, bands);
 }
 
 // Gradients under fine noise, a photo's mix: full noise would overflow a lossy WebP's first
@@ -161,12 +155,30 @@ std::vector<HostilePicture> costliestAllowed() {
     };
 }
 
+// The costly files at the sizes a site could serve, beside the small ones the tests make, and the
+// costliest each new bound lets through.
+std::vector<HostilePicture> costlyAtFullSize() {
+    return {
+        {"arithmetic-coded JPEG 4000 x 3000 noise, q95", arithmeticJpeg(noise(4000, 3000, 3))},
+        {"arithmetic-coded JPEG 1024 x 768 noise, q95 (arithmetic byte bound)",
+         arithmeticJpeg(noise(1024, 768, 3)), false},
+        {"PNG 1 x 1 with 40 compressed texts of 8 MiB", pngWithTextBombs(40), false},
+        {"GIF 2048 x 2048 whose LZW codes run thousands of pixels each",
+         gifOfLzwBomb(2048, 8u << 20), false},
+        {"BMP 2048 x 2048 of run-length commands to its bound", bmpOfRunFlood(2048, 8u << 20),
+         false},
+        {"lossy WebP 4032 x 3024 noise, q100", encodeWebp(noise(4032, 3024, 3), false, 100), false},
+    };
+}
+
 int runParent(int side) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     const BenchSite site;
     std::vector<HostilePicture> pictures = hostilePictures();
-    for (HostilePicture& picture : costliestAllowed()) {
-        pictures.push_back(std::move(picture));
+    for (auto* more : {costlyPictures, costlyAtFullSize, costliestAllowed}) {
+        for (HostilePicture& picture : more()) {
+            pictures.push_back(std::move(picture));
+        }
     }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::filesystem::path file = site.root() / ("picture-" + std::to_string(i));

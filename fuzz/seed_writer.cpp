@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "HostilePictures.h"
 #include "PictureMakers.h"
 #include "crawler/CrawlError.h"
 #include "crawler/DetailPage.h"
@@ -78,6 +79,23 @@ std::vector<EntryRecord> fixtureRecords(const fs::path& pages) {
     return records;
 }
 
+// Tiles the memory target repeats to a whole page: the markup that takes most memory parsed.
+void writePageTileSeeds(const fs::path& directory) {
+    const std::pair<const char*, std::string> tiles[] = {
+        {"paragraph", "<p>"},
+        {"attributes", "<p a b c d e f g h i j k l m n o p>"},
+        {"quoted", "<p title=\"a b c d e f\" class='x'>text &amp; "},
+        {"plant",
+         "<li><span class=\"tImgUlImg\"><a href=\"/p.html\" title=\"t\">"
+         "<img src=\"/p.jpg\"></a></span></li>"},
+        {"comment", "<!-- c -->"},
+        {"entity", "&#x4E00;&nbsp;"},
+    };
+    for (const auto& [name, bytes] : tiles) {
+        writeFile(directory / name, bytes);
+    }
+}
+
 void writePictureSeeds(const fs::path& directory) {
     const QColor green(30, 140, 60);
     JpegOptions progressive;
@@ -95,6 +113,16 @@ void writePictureSeeds(const fs::path& directory) {
         {"lossy.webp", makeWebp(24, 17, green, false)},
         {"lossless.webp", makeWebp(24, 17, green, true)},
         {"alpha.webp", makeWebp(24, 17, green, false, 100)},
+        // Small ones of each kind that is costly to decode, for the fuzzer to grow.
+        {"arithmetic.jpg", arithmeticJpeg(noisePixels(32, 32, 3))},
+        {"many-scans.jpg", jpegOfManyScans(flatPixels(256, 256, green), 300, true)},
+        {"text-bombs.png", pngWithTextBombs(2)},
+        {"much-image-data.png", pngOfImageData(16, 4096)},
+        {"data-past-rows.png", pngOfDataPastRows(16, 1u << 20)},
+        {"lzw-bomb.gif", gifOfLzwBomb(16, 8192)},
+        {"run-flood.bmp", bmpOfRunFlood(16, 8192)},
+        {"noise-q100.webp", encodeWebp(noisePixels(64, 64, 3), false, 100)},
+        {"noise.webp", encodeWebp(noisePixels(64, 64, 3), true)},
     };
     for (const auto& [name, bytes] : pictures) {
         writeFile(directory / name, bytes);
@@ -137,6 +165,7 @@ int main(int argc, char** argv) {
                       providerString(names[i]) + picture);
         }
         writePictureSeeds(corpus / "picture_decode");
+        writePageTileSeeds(corpus / "page_memory");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "fuzz_seed_writer: %s\n", error.what());
         return 1;

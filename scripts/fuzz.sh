@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-all_targets=(record_decode record_roundtrip gbk_decode detail_page list_page entry_save picture_decode)
+all_targets=(record_decode record_roundtrip gbk_decode detail_page list_page entry_save picture_decode
+    page_memory)
 usage="usage: $0 [seconds-per-target [target...]]; targets: ${all_targets[*]}"
 seconds="${1:-600}"
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
@@ -45,7 +46,7 @@ for target in "${all_targets[@]}"; do
 done
 # Seeds: the fixture pages for every page reader, and what only the program's own writer makes
 # well for the rest. cp -n keeps inputs the fuzzer has already minimised or grown from them.
-for target in gbk_decode detail_page list_page; do
+for target in gbk_decode detail_page list_page page_memory; do
     cp -n tests/fixtures/pages/*.html "$corpus/$target/"
 done
 "$build/fuzz/fuzz_seed_writer" tests/fixtures/pages "$corpus"
@@ -56,19 +57,25 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     save_tmp=/dev/shm
 fi
 
-# The picture target is held to what its bounds promise: no allocation past the largest buffer a
-# picture within them needs, and a process that, with the sanitizer's own overhead and a smaller
-# quarantine of freed memory, stays far below the general limit.
+# The program promises that a picture is shown or refused within 250 ms of CPU and 150 MB, and that
+# the crawler stays under 150 MB. Under AddressSanitizer and UndefinedBehaviorSanitizer at -O1 a
+# decode takes about three times as long, so a picture gets libFuzzer's shortest limit, a second.
+# The sanitizers' shadow memory, redzones and quarantine (kept at 64 MB below) about double what a
+# process holds, on top of the fuzzer's own ~150 MB with Qt loaded: hence 512 MB in all. No single
+# allocation may pass 96 MB, the largest buffer a picture within the bounds needs being 36 MiB.
+# The page target parses a page of the largest size the fetcher lets through; the same reasoning
+# puts its limit at 512 MB.
 limits_for() {
     case "$1" in
-        picture_decode) echo "-rss_limit_mb=768 -malloc_limit_mb=96" ;;
-        *) echo "-rss_limit_mb=2048" ;;
+        picture_decode) echo "-timeout=1 -rss_limit_mb=512 -malloc_limit_mb=96" ;;
+        page_memory) echo "-timeout=10 -rss_limit_mb=512 -malloc_limit_mb=96" ;;
+        *) echo "-timeout=10 -rss_limit_mb=2048" ;;
     esac
 }
 
 dictionary_for() {
     case "$1" in
-        detail_page | list_page) echo "$root/fuzz/html.dict" ;;
+        detail_page | list_page | page_memory) echo "$root/fuzz/html.dict" ;;
         record_decode) echo "$root/fuzz/record.dict" ;;
         *) echo "" ;;
     esac
@@ -84,7 +91,7 @@ for target in "${targets[@]}"; do
     started="$run_dir/started"
     touch "$started"
     options=(
-        -max_total_time="$seconds" -timeout=10 $(limits_for "$target") -print_final_stats=1
+        -max_total_time="$seconds" $(limits_for "$target") -print_final_stats=1
         -jobs=1 -workers=1 -artifact_prefix="$findings/$target/"
     )
     dictionary=$(dictionary_for "$target")

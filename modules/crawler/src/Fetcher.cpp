@@ -90,10 +90,15 @@ void setOption(CURL* handle, CURLoption option, Value value) {
 Fetcher::Fetcher(FetchLimits limits) : fetch_limits(limits) {}
 
 std::string Fetcher::fetchBytes(const std::string& url, const HeaderSet& headers) const {
+    return fetchWithin(url, headers, fetch_limits.max_body_bytes);
+}
+
+std::string Fetcher::fetchWithin(const std::string& url, const HeaderSet& headers,
+                                 std::size_t most_bytes) const {
     const std::string target = normalizeUrl(url);
     // Declared before the handle so that they outlive it.
     BodySink sink;
-    sink.cap = fetch_limits.max_body_bytes;
+    sink.cap = most_bytes;
     char error_text[CURL_ERROR_SIZE] = {};
     const curl::HeaderList header_lines = headerLines(headers);
     const curl::Easy easy = curl::makeEasy();
@@ -118,7 +123,8 @@ std::string Fetcher::fetchBytes(const std::string& url, const HeaderSet& headers
     setOption(handle, CURLOPT_FAILONERROR, 1L);
     setOption(handle, CURLOPT_CONNECTTIMEOUT_MS, clampedLong(fetch_limits.connect_timeout.count()));
     setOption(handle, CURLOPT_TIMEOUT_MS, clampedLong(fetch_limits.total_timeout.count()));
-    setOption(handle, CURLOPT_LOW_SPEED_LIMIT, clampedLong(fetch_limits.low_speed_bytes_per_second));
+    setOption(handle, CURLOPT_LOW_SPEED_LIMIT,
+              clampedLong(fetch_limits.low_speed_bytes_per_second));
     setOption(handle, CURLOPT_LOW_SPEED_TIME, clampedLong(fetch_limits.low_speed_time.count()));
     // Fetches run on a worker thread; time-outs must not rely on SIGALRM.
     setOption(handle, CURLOPT_NOSIGNAL, 1L);
@@ -131,8 +137,7 @@ std::string Fetcher::fetchBytes(const std::string& url, const HeaderSet& headers
 
     const std::string prefix = "GET " + target + ": ";
     if (sink.over_cap) {
-        throw CrawlError(prefix + "body larger than " + std::to_string(fetch_limits.max_body_bytes) +
-                         " bytes");
+        throw CrawlError(prefix + "body larger than " + std::to_string(most_bytes) + " bytes");
     }
     if (sink.out_of_memory) {
         throw CrawlError(prefix + "out of memory for the body");
@@ -151,5 +156,5 @@ std::string Fetcher::fetchBytes(const std::string& url, const HeaderSet& headers
 }
 
 std::string Fetcher::fetchText(const std::string& url, const HeaderSet& headers) const {
-    return decodeGbk(fetchBytes(url, headers));
+    return decodeGbk(fetchWithin(url, headers, fetch_limits.max_page_bytes));
 }

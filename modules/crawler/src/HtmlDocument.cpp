@@ -33,6 +33,32 @@ using XPathCompExprPtr = std::unique_ptr<xmlXPathCompExpr, XPathCompExprFree>;
 constexpr int parse_options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
                               HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC;
 
+// A page of tens of KB holds a few thousand tags and attributes. Each becomes a node or two of
+// over a hundred bytes, so this bounds what the tree may take, whatever fits in a page's bytes.
+constexpr std::size_t most_markup_items = 100'000;
+
+// Tags, and words inside tags, which stand for attributes. Quoted values with blanks count more
+// than once, which only errs on the safe side.
+std::size_t markupItems(std::string_view text) {
+    std::size_t items = 0;
+    bool in_tag = false;
+    bool in_word = false;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+        if (c == '<') {
+            ++items;
+            in_tag = true;
+            in_word = true;
+        } else if (c == '>') {
+            in_tag = false;
+        } else if (in_tag && !blank && !in_word) {
+            ++items;
+        }
+        in_word = in_tag && !blank;
+    }
+    return items;
+}
+
 // libxml2 wants its globals set up once before it is used from several threads.
 void prepareLibrary() {
     static const bool initialised = [] {
@@ -60,6 +86,9 @@ HtmlDocument HtmlDocument::parse(std::string_view utf8_text) {
     }
     if (utf8_text.size() > static_cast<std::size_t>(INT_MAX)) {
         throw CrawlError("the page is too large to parse");
+    }
+    if (markupItems(utf8_text) > most_markup_items) {
+        throw CrawlError("the page holds more tags and attributes than any page of the site");
     }
     prepareLibrary();
     const ParserContextPtr parser(htmlNewParserCtxt());

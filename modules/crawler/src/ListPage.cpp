@@ -21,9 +21,21 @@ long long readPageCount(const HtmlDocument& page) {
     return readInteger(reinterpret_cast<const char*>(first->content), "the page count");
 }
 
+namespace {
+
+// A list page shows a few dozen plants.
+constexpr std::size_t most_listed_plants = 1000;
+
+}  // namespace
+
 std::vector<ListItem> readListItems(const HtmlDocument& page) {
+    const std::vector<xmlNodePtr> spans = page.select(R"(//span[@class="tImgUlImg"])");
+    if (spans.size() > most_listed_plants) {
+        throw CrawlError("the list page names " + std::to_string(spans.size()) +
+                         " plants, more than any list page of the site");
+    }
     std::vector<ListItem> items;
-    for (xmlNodePtr span : page.select(R"(//span[@class="tImgUlImg"])")) {
+    for (xmlNodePtr span : spans) {
         std::optional<std::string> title = page.firstString("a/@title", span);
         std::optional<std::string> picture = page.firstString("a/img/@src", span);
         std::optional<std::string> detail = page.firstString("a/@href", span);

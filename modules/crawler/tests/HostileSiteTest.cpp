@@ -184,6 +184,12 @@ void wentOnToA3(HostileSite& site, const RunResult&) {
     EXPECT_TRUE(requested(site, "/pictures/a3.jpg"));
 }
 
+// The step ends at a2's page: nothing after it is fetched.
+void wentNoFurtherThanA2(HostileSite& site, const RunResult&) {
+    EXPECT_FALSE(requested(site, "/pictures/a2.jpg"));
+    EXPECT_FALSE(requested(site, "/plants/a3.html"));
+}
+
 std::vector<HostileRow> hostileRows() {
     const std::string head_of_picture =
         "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n";
@@ -229,10 +235,11 @@ std::vector<HostileRow> hostileRows() {
          Outcome::step_fails},
         {"ContentLengthLies", "a body cut short of its declared length is no picture",
          [head_of_picture](HostileSite& site) {
-             site.answerPictureByHand([head_of_picture](RawServer::Socket socket, const std::string&) {
-                 RawServer::sendAll(socket, head_of_picture + "Content-Length: 300000\r\n\r\n" +
-                                                std::string(1000, 'j'));
-             });
+             site.answerPictureByHand(
+                 [head_of_picture](RawServer::Socket socket, const std::string&) {
+                     RawServer::sendAll(socket, head_of_picture + "Content-Length: 300000\r\n\r\n" +
+                                                    std::string(1000, 'j'));
+                 });
          },
          Outcome::step_fails},
         {"DripBelowLowSpeed", "a body at 50 B/s fails the 100 B/s floor within its 1 s window",
@@ -255,11 +262,12 @@ std::vector<HostileRow> hostileRows() {
          Outcome::step_fails},
         {"ResetMidBody", "a connection reset after 64 KB of 200 KB is no picture",
          [head_of_picture](HostileSite& site) {
-             site.answerPictureByHand([head_of_picture](RawServer::Socket socket, const std::string&) {
-                 RawServer::sendAll(socket, head_of_picture + "Content-Length: 200000\r\n\r\n" +
-                                                std::string(64 * 1024, 'j'));
-                 RawServer::resetOnClose(socket);
-             });
+             site.answerPictureByHand(
+                 [head_of_picture](RawServer::Socket socket, const std::string&) {
+                     RawServer::sendAll(socket, head_of_picture + "Content-Length: 200000\r\n\r\n" +
+                                                    std::string(64 * 1024, 'j'));
+                     RawServer::resetOnClose(socket);
+                 });
          },
          Outcome::step_fails},
         {"PageCount2Pow31", "no list of 2^31 URLs is built",
@@ -282,20 +290,59 @@ std::vector<HostileRow> hostileRows() {
          }},
         // libxml2 stops building the tree at its nesting limit (256 without HTML_PARSE_HUGE), so
         // the depth costs neither stack nor memory, and what follows the nesting is cut off.
-        {"NestedDivsBeforeMainBox", "20 MB of nested divs hide the main box behind the limit",
+        {"NestedDivsBeforeMainBox", "60,000 nested divs hide the main box behind the limit",
          [](HostileSite& site) {
              const std::string page = SiteFixture::detailPage("about a2");
              site.server.serve("/plants/a2.html",
-                               replacedOnce(page, "<body>", "<body>" + nestedDivs(20'000'000)));
+                               replacedOnce(page, "<body>", "<body>" + nestedDivs(300'000)));
          },
          Outcome::step_fails},
-        {"NestedDivsAfterContent", "20 MB of nested divs after the content change nothing",
+        {"NestedDivsAfterContent", "60,000 nested divs after the content change nothing",
          [](HostileSite& site) {
              const std::string page = SiteFixture::detailPage("about a2");
              site.server.serve("/plants/a2.html",
-                               replacedOnce(page, "</body>", nestedDivs(20'000'000) + "</body>"));
+                               replacedOnce(page, "</body>", nestedDivs(300'000) + "</body>"));
          },
          Outcome::completes},
+        // Pages are tens of KB; what a larger one would take parsed is never spent.
+        {"DetailPageOfTwoMebibytes",
+         "a page past the page cap fails though a picture may be larger",
+         [](HostileSite& site) {
+             const std::string page = SiteFixture::detailPage("about a2");
+             site.server.serve(
+                 "/plants/a2.html",
+                 replacedOnce(page, "</body>", std::string(2 * mib, 'x') + "</body>"));
+         },
+         Outcome::step_fails,
+         {},
+         wentNoFurtherThanA2},
+        {"DetailPageOfParagraphs",
+         "300,000 paragraphs within the page cap are never parsed",
+         [](HostileSite& site) {
+             std::string paragraphs;
+             for (int i = 0; i < 300'000; ++i) {
+                 paragraphs += "<p>";
+             }
+             const std::string page = SiteFixture::detailPage("about a2");
+             site.server.serve("/plants/a2.html",
+                               replacedOnce(page, "</body>", paragraphs + "</body>"));
+         },
+         Outcome::step_fails,
+         {},
+         wentNoFurtherThanA2},
+        {"ListPageOf1001Plants",
+         "no plant of a list page naming over a thousand is fetched",
+         [](HostileSite& site) {
+             for (int i = 4; i <= 1001; ++i) {
+                 site.plants.push_back({"a" + std::to_string(i), "Plant a" + std::to_string(i)});
+             }
+             site.serveList();
+         },
+         Outcome::step_fails,
+         {},
+         [](HostileSite& site, const RunResult&) {
+             EXPECT_EQ(site.server.requests().size(), 2u) << "the page count and the list page";
+         }},
         {"RatingX99999999999", "a rating beyond 50 symbols is refused, not built",
          [](HostileSite& site) {
              const std::string page = SiteFixture::detailPage("about a2");

@@ -150,6 +150,10 @@ std::uint64_t coefficientBytes(jpeg_decompress_struct& info) {
 }
 
 void refusePastBounds(jpeg_decompress_struct& info, std::size_t file_bytes) {
+    if (info.arith_code && file_bytes > most_arithmetic_jpeg_bytes) {
+        throw PictureError("JPEG: " + std::to_string(file_bytes) +
+                           " bytes of arithmetic coding take too long to decode");
+    }
     if (!jpeg_has_multiple_scans(&info) && file_bytes > most_jpeg_bytes) {
         throw PictureError("JPEG: " + std::to_string(file_bytes) +
                            " bytes take too long to decode");
@@ -166,14 +170,18 @@ void refusePastBounds(jpeg_decompress_struct& info, std::size_t file_bytes) {
     }
 }
 
+[[noreturn]] void refuseScans(jpeg_decompress_struct* info) {
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "more than %d scans", most_jpeg_scans);
+    std::longjmp(errors->escape, 1);
+}
+
 // Every scan of a progressive JPEG passes over the whole picture, and a small file can hold
 // thousands of them.
 void countScans(j_common_ptr common) {
-    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > most_jpeg_scans) {
-        auto* errors = reinterpret_cast<ErrorManager*>(common->err);
-        std::snprintf(errors->message, sizeof errors->message, "more than %d scans",
-                      most_jpeg_scans);
-        std::longjmp(errors->escape, 1);
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > most_jpeg_scans) {
+        refuseScans(info);
     }
 }
 
@@ -203,16 +211,25 @@ bool chooseOutput(jpeg_decompress_struct* info, ErrorManager* errors, int least_
     return true;
 }
 
-// Reads scans of a progressive picture while their bytes stay within the bound; the picture is
-// then drawn from the coefficients read so far. Its first scans carry the low frequencies, which is
-// all a picture shrunk to the panel shows, so a costly picture loses nothing visible, and a cheap
-// one is read whole.
+// Reads scans of a progressive picture while their bytes, and the blocks they visit, stay within
+// the bounds; the picture is then drawn from the coefficients read so far. Its first scans carry
+// the low frequencies, which is all a picture shrunk to the panel shows, so a costly picture loses
+// nothing visible, and a cheap one is read whole. The library calls no progress monitor while it
+// consumes input, so the scans are counted here.
 void consumeScansWithinBound(jpeg_decompress_struct* info, std::size_t file_bytes) {
+    std::uint64_t blocks = 0;
     int status = JPEG_SUSPENDED;
     do {
         status = jpeg_consume_input(info);
+        if (status == JPEG_ROW_COMPLETED) {
+            blocks +=
+                std::uint64_t{info->MCUs_per_row} * static_cast<unsigned>(info->blocks_in_MCU);
+        } else if (status == JPEG_REACHED_SOS && info->input_scan_number > most_jpeg_scans) {
+            refuseScans(info);
+        }
     } while (status != JPEG_REACHED_EOI && status != JPEG_SUSPENDED &&
-             file_bytes - info->src->bytes_in_buffer <= most_scan_bytes_read);
+             file_bytes - info->src->bytes_in_buffer <= most_scan_bytes_read &&
+             blocks <= most_scan_blocks_read);
 }
 
 bool readPixels(jpeg_decompress_struct* info, ErrorManager* errors, unsigned char* pixels,

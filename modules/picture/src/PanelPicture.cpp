@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 
 #include "DecodedPicture.h"
 #include "JpegCodec.h"
@@ -60,9 +62,7 @@ PixelBuffer toRgb(const PixelBuffer& four, bool premultiplied, Backdrop backdrop
     return rgb;
 }
 
-}  // namespace
-
-std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop) {
+std::string render(std::string_view picture_bytes, int side, Backdrop backdrop) {
     const DecodedPicture picture = decode(picture_bytes, side);
     PixelBuffer panel =
         lanczosResize(picture.pixels, picture.width, picture.height, picture.bands, side, side);
@@ -70,4 +70,18 @@ std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop b
         panel = toRgb(panel, picture.samples == Samples::premultiplied_rgba, backdrop);
     }
     return encodeJpeg(panel);
+}
+
+}  // namespace
+
+std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop) {
+    // Memory may run out in any decoder, however well the bounds hold: the picture then shows the
+    // placeholder, and the program goes on.
+    try {
+        return render(picture_bytes, side, backdrop);
+    } catch (const std::bad_alloc&) {
+        throw PictureError("out of memory while decoding the picture");
+    } catch (const std::length_error&) {
+        throw PictureError("the picture needs a buffer larger than any");
+    }
 }

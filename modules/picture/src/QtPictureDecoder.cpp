@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "BmpEssentials.h"
 #include "DeclaredSize.h"
+#include "GifEssentials.h"
+#include "PngEssentials.h"
 #include "picture/PictureBounds.h"
 #include "picture/PictureError.h"
 
@@ -48,6 +51,18 @@ QImage read(std::string_view bytes, const char* name) {
     return image;
 }
 
+// Only what the panel shows, and no more of it than its pixels need, reaches Qt's reader.
+QImage readEssentials(std::string_view bytes, PictureFormat format, const char* name) {
+    switch (format) {
+        case PictureFormat::png:
+            return read(pngEssentials(bytes), name);
+        case PictureFormat::gif:
+            return read(gifEssentials(bytes), name);
+        default:
+            return read(bmpEssentials(bytes), name);
+    }
+}
+
 DecodedPicture grey(QImage image) {
     PixelBuffer packed{image.width(), image.height(), 1, {}};
     packed.pixels.resize(static_cast<std::size_t>(packed.width) * packed.height);
@@ -82,7 +97,7 @@ DecodedPicture fourBands(QImage image) {
 DecodedPicture decodeWithQt(std::string_view bytes, PictureFormat format) {
     const QtFormat qt = qtFormat(format);
     refusePastBounds(qt.declared(bytes), most_whole_pixels, qt.name);
-    QImage image = read(bytes, qt.name);
+    QImage image = readEssentials(bytes, format, qt.name);
     if (image.format() == QImage::Format_Grayscale8) {
         return grey(std::move(image));
     }

@@ -34,12 +34,16 @@ std::string fault(const char* what, VP8StatusCode status) {
 
 // A lossless picture, and the opacity of a lossy one, are decoded whole before they are scaled:
 // four bytes a pixel for the one, one for the other.
-void refusePastBounds(const WebPBitstreamFeatures& features) {
+void refusePastBounds(const WebPBitstreamFeatures& features, std::size_t file_bytes) {
     const std::uint64_t pixels =
         static_cast<std::uint64_t>(features.width) * static_cast<std::uint64_t>(features.height);
     const bool lossless = features.format == 2;
     const std::uint64_t held = pixels * (lossless ? 4 : features.has_alpha ? 1 : 0);
     const std::uint64_t most = lossless ? most_whole_pixels : most_scaled_webp_pixels;
+    if (!lossless && file_bytes > most_lossy_webp_bytes) {
+        throw PictureError("WebP: " + std::to_string(file_bytes) +
+                           " bytes take too long to decode");
+    }
     if (pixels > most || held > most_whole_bytes) {
         throw PictureError("WebP: " + std::to_string(features.width) + " x " +
                            std::to_string(features.height) + " pixels is past the bound");
@@ -56,7 +60,7 @@ DecodedPicture decodeWebp(std::string_view bytes, int most_side) {
     if (header != VP8_STATUS_OK) {
         throw PictureError(fault("unreadable header", header));
     }
-    refusePastBounds(settings.input);
+    refusePastBounds(settings.input, bytes.size());
     // Scaled the way a JPEG shrinks while decoding: only what the Lanczos step needs is kept.
     settings.options.use_scaling = 1;
     settings.options.scaled_width = std::min(settings.input.width, most_side);

@@ -54,19 +54,27 @@ std::string withJpegFrame(std::string jpeg, int width, int height) {
     throw std::runtime_error("no start of frame");
 }
 
-// A progressive JPEG with its first scan repeated: each repeat passes over the whole picture again.
-std::string jpegOfManyScans(int scans) {
+}  // namespace
+
+std::string jpegOfManyScans(const PixelBuffer& picture, int scans, bool repeat_last) {
     JpegOptions options;
     options.progressive = true;
-    const std::string jpeg = encodeJpegWith(flatPixels(512, 512, Qt::darkGreen), options);
+    const std::string jpeg = encodeJpegWith(picture, options);
     const std::size_t first = jpeg.find("\xFF\xDA");
-    const std::size_t next = jpeg.find("\xFF\xDA", first + 2);
-    const std::string scan = jpeg.substr(first, next - first);
-    std::string many = jpeg.substr(0, next);
+    const std::size_t start = repeat_last ? jpeg.rfind("\xFF\xDA") : first;
+    const std::size_t end = repeat_last ? jpeg.rfind("\xFF\xD9") : jpeg.find("\xFF\xDA", first + 2);
+    const std::string scan = jpeg.substr(start, end - start);
+    std::string many = jpeg.substr(0, end);
     for (int i = 1; i < scans; ++i) {
         many += scan;
     }
-    return many + jpeg.substr(next);
+    return many + jpeg.substr(end);
+}
+
+namespace {
+
+PixelBuffer flatGrey(int side) {
+    return {side, side, 1, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side, 90)};
 }
 
 std::string svg() {
@@ -171,6 +179,122 @@ std::string jpegDeclaring(int width, int height, bool progressive) {
     return withJpegFrame(encodeJpegWith(flatPixels(64, 64, Qt::darkGreen), options), width, height);
 }
 
+std::string pngChunk(const std::string& type, const std::string& data) {
+    return chunk(type, data);
+}
+
+std::string pngWithTextBombs(int chunks) {
+    // Each compressed text inflates to 8 MiB of zeros, which a reader that keeps text would hold.
+    const QByteArray zeros = qCompress(QByteArray(8 << 20, '\0')).mid(4);
+    const std::string text = std::string("Comment\0\0", 9) + zeros.toStdString();
+    std::string png = makePng(1, 1, Qt::darkGreen);
+    const std::size_t after_header = 8 + 12 + 13;
+    std::string bombs;
+    for (int i = 0; i < chunks; ++i) {
+        bombs += chunk("zTXt", text);
+    }
+    return png.insert(after_header, bombs);
+}
+
+std::string pngOfImageData(int side, std::size_t data_bytes) {
+    std::string header;
+    putBig32(header, static_cast<std::uint32_t>(side));
+    putBig32(header, static_cast<std::uint32_t>(side));
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", std::string(data_bytes, '\x55')) + chunk("IEND", "");
+}
+
+std::string pngOfDataPastRows(int side, std::size_t excess_bytes) {
+    std::string header;
+    putBig32(header, static_cast<std::uint32_t>(side));
+    putBig32(header, static_cast<std::uint32_t>(side));
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    const std::size_t rows =
+        static_cast<std::size_t>(side) * (1 + 3 * static_cast<std::size_t>(side));
+    const QByteArray data =
+        qCompress(QByteArray(static_cast<int>(rows + excess_bytes), '\0')).mid(4);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", data.toStdString()) + chunk("IEND", "");
+}
+
+std::string gifOfLzwBomb(int side, std::size_t data_bytes) {
+    std::string gif = makeGif(side, side, Qt::darkGreen);
+    // The frame's data follows its descriptor and its code size, which come last before it.
+    gif.resize(gif.find(',') + 10);
+    gif += '\x08';
+    std::string packed;
+    std::uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](std::uint32_t code, int width) {
+        bits |= code << count;
+        for (count += width; count >= 8; count -= 8, bits >>= 8) {
+            packed += static_cast<char>(bits & 0xFFu);
+        }
+    };
+    put(256, 9);
+    put(0, 9);
+    // Each code names the string before it and one more pixel, until the table is full; from then
+    // on its last code, thousands of pixels long, again and again.
+    int width = 9;
+    for (std::uint32_t next = 258; next < 4096; ++next) {
+        put(next, width);
+        if (next + 1 == (1u << width) && width < 12) {
+            ++width;
+        }
+    }
+    while (packed.size() < data_bytes) {
+        put(4095, 12);
+    }
+    for (std::size_t at = 0; at < packed.size(); at += 255) {
+        const std::string block = packed.substr(at, 255);
+        gif += static_cast<char>(block.size());
+        gif += block;
+    }
+    return gif + '\0' + ';';
+}
+
+std::string bmpOfRunFlood(int side, std::size_t data_bytes) {
+    std::string bmp = makeBmp(side, side, Qt::darkGreen);
+    const std::size_t palette_bytes = 256 * 4;
+    const std::size_t data_at = 14 + 40 + palette_bytes;
+    bmp.resize(data_at, '\0');
+    putLittle(bmp, 2, static_cast<std::uint32_t>(data_at + data_bytes), 4);
+    putLittle(bmp, 10, static_cast<std::uint32_t>(data_at), 4);
+    putLittle(bmp, 28, 8, 2);
+    putLittle(bmp, 30, 1, 4);
+    putLittle(bmp, 34, static_cast<std::uint32_t>(data_bytes), 4);
+    putLittle(bmp, 46, 256, 4);
+    putLittle(bmp, 50, 0, 4);
+    // Runs of 255 pixels, each of which past the first row's end draws nothing and moves nothing.
+    for (std::size_t i = 0; i < data_bytes / 2; ++i) {
+        bmp += "\xFF\x01";
+    }
+    return bmp;
+}
+
+std::string arithmeticJpeg(const PixelBuffer& picture) {
+    JpegOptions options;
+    options.quality = 95;
+    options.arithmetic = true;
+    return encodeJpegWith(picture, options);
+}
+
+std::vector<HostilePicture> costlyPictures() {
+    return {
+        {"arithmetic-coded JPEG of noise past its byte bound",
+         arithmeticJpeg(noisePixels(1280, 1024, 3))},
+        {"progressive grey JPEG 4096 x 4096 of 2000 refinement scans",
+         jpegOfManyScans(flatGrey(4096), 2000, true), false},
+        {"PNG 1 x 1 with 300 compressed texts of 8 MiB", pngWithTextBombs(300), false},
+        {"PNG 16 x 16 with 1 MiB of image data", pngOfImageData(16, 1u << 20)},
+        {"PNG 64 x 64 whose image data inflates 16 MiB past its rows",
+         pngOfDataPastRows(64, 16u << 20)},
+        {"GIF 16 x 16 whose frame has 1 MB of LZW data", gifOfLzwBomb(16, 1000000), false},
+        {"BMP 16 x 16 of 32 MB of run-length commands", bmpOfRunFlood(16, 32000000), false},
+    };
+}
+
 std::vector<HostilePicture> hostilePictures() {
     const QColor green(30, 140, 60);
     JpegOptions progressive;
@@ -186,7 +310,8 @@ std::vector<HostilePicture> hostilePictures() {
         {"BMP 30000 x -30000", bmpDeclaring(30000, -30000)},
         {"JPEG 65500 x 65500", jpegDeclaring(65500, 65500, false)},
         {"progressive JPEG 12000 x 12000, 4:4:4", jpegDeclaring(12000, 12000, true)},
-        {"progressive JPEG of 5000 scans", jpegOfManyScans(5000)},
+        {"progressive JPEG of 5000 scans",
+         jpegOfManyScans(flatPixels(512, 512, Qt::darkGreen), 5000)},
         // Just past each bound.
         {"PNG 2048 x 2049", pngDeclaring(2048, 2049)},
         {"lossless WebP 2049 x 2048", webpDeclaring(2049, 2048, true)},
@@ -195,6 +320,8 @@ std::vector<HostilePicture> hostilePictures() {
         {"progressive JPEG 2700 x 2700, 4:4:4", jpegDeclaring(2700, 2700, true)},
         {"JPEG of one byte past the byte bound",
          paddedTo(makeJpeg(640, 480, green), most_jpeg_bytes + 1)},
+        {"lossy WebP of one byte past its byte bound",
+         paddedTo(makeWebp(640, 480, green, false), most_lossy_webp_bytes + 1)},
         {"SVG declaring 30000 x 30000", svg()},
         {"one-page PDF, 14400 pt", pdf()},
         {"TIFF", tiff()},

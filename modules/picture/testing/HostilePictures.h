@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "picture/PixelBuffer.h"
 
 // Small files that declare far more than they hold, files in formats no website serves photos in,
 // and other shapes a hostile site could store as "show.jpg". Each is made at run time.
@@ -18,6 +22,24 @@ std::string gifDeclaring(int width, int height);
 std::string bmpDeclaring(int width, int height);
 std::string webpDeclaring(int width, int height, bool lossless);
 std::string jpegDeclaring(int width, int height, bool progressive);
+
+// Files within every declared bound that are costly to decode: arithmetic coding, many scans over
+// the whole picture, compressed text bombs, more image data than the pixels take, an LZW stream
+// that goes on long past its frame, and run-length commands that draw nothing.
+// One PNG chunk: length, type, data and checksum.
+std::string pngChunk(const std::string& type, const std::string& data);
+
+// A progressive JPEG with one of its scans repeated: each repeat passes over the whole picture
+// again. The first scan of a flat picture is small; its last, a refinement of every block, takes
+// a few bytes however large the picture.
+std::string jpegOfManyScans(const PixelBuffer& picture, int scans, bool repeat_last = false);
+std::string pngWithTextBombs(int chunks);
+std::string pngOfImageData(int side, std::size_t data_bytes);
+std::string pngOfDataPastRows(int side, std::size_t excess_bytes);
+std::string gifOfLzwBomb(int side, std::size_t data_bytes);
+std::string bmpOfRunFlood(int side, std::size_t data_bytes);
+std::string arithmeticJpeg(const PixelBuffer& picture);
+std::vector<HostilePicture> costlyPictures();
 
 // Every kind above at the sizes the bounds are there for, the foreign formats, progressive JPEGs
 // of too many scans, and a truncated picture of each format.

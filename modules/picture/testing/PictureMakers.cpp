@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -126,6 +127,7 @@ std::string encodeJpegWith(const PixelBuffer& picture, const JpegOptions& option
     if (options.progressive) {
         jpeg_simple_progression(&info);
     }
+    info.arith_code = options.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
     if (!options.app1.empty()) {
         jpeg_write_marker(&info, JPEG_APP0 + 1,
@@ -155,14 +157,14 @@ std::string encodeBmp(const PixelBuffer& picture) {
     return saved(toQImage(picture), "BMP");
 }
 
-std::string encodeWebp(const PixelBuffer& picture, bool lossless) {
+std::string encodeWebp(const PixelBuffer& picture, bool lossless, float quality) {
     WebPConfig config;
     WebPPicture input;
     if (!WebPConfigInit(&config) || !WebPPictureInit(&input)) {
         throw std::runtime_error("libwebp does not match its header");
     }
     config.lossless = lossless ? 1 : 0;
-    config.quality = lossless ? 0.0f : 90.0f;
+    config.quality = lossless ? 0.0f : quality;
     // The fastest method: large noisy pictures would otherwise take the benchmarks minutes.
     config.method = 0;
     // Noise this large overflows the first partition's 512 KB unless coarser modes may be chosen.
@@ -224,6 +226,16 @@ std::string encodeGif(const PixelBuffer& picture) {
     gif += '\x08';
     gif += gifData(indices);
     return gif + ';';
+}
+
+PixelBuffer noisePixels(int width, int height, int bands, unsigned seed) {
+    PixelBuffer picture{width, height, bands, {}};
+    picture.pixels.resize(static_cast<std::size_t>(width) * height * bands);
+    std::mt19937 random(seed);
+    for (std::uint8_t& sample : picture.pixels) {
+        sample = static_cast<std::uint8_t>(random() >> 24);
+    }
+    return picture;
 }
 
 PixelBuffer flatPixels(int width, int height, QColor colour, int alpha) {

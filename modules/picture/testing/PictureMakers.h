@@ -15,6 +15,8 @@ struct JpegOptions {
     bool progressive = false;
     // 4:4:4 rather than the usual 4:2:0, which keeps twice the coefficients.
     bool full_chroma = false;
+    // Arithmetic coding in place of Huffman coding: allowed, and about ten times as slow to decode.
+    bool arithmetic = false;
     // Written as an APP1 segment when not empty, as cameras write their EXIF data.
     std::string app1;
 };
@@ -22,12 +24,14 @@ struct JpegOptions {
 // Grey, RGB or CMYK samples (one, three or four bands), RGBA for PNG and WebP.
 std::string encodeJpegWith(const PixelBuffer& picture, const JpegOptions& options = {});
 std::string encodePng(const PixelBuffer& picture);
-std::string encodeWebp(const PixelBuffer& picture, bool lossless);
+std::string encodeWebp(const PixelBuffer& picture, bool lossless, float quality = 90);
 // Pictures of at most 256 colours.
 std::string encodeGif(const PixelBuffer& picture);
 std::string encodeBmp(const PixelBuffer& picture);
 
 PixelBuffer flatPixels(int width, int height, QColor colour, int alpha = 255);
+// Every sample drawn at random, the same for the same seed: what compresses worst.
+PixelBuffer noisePixels(int width, int height, int bands, unsigned seed = 7);
 
 // Pictures of one flat colour.
 std::string makeJpeg(int width, int height, QColor colour);

@@ -6,11 +6,11 @@
 
 namespace {
 
-// Each is refused with PictureError before it costs much, or shown as a panel like any picture;
-// either way the next picture is shown as usual.
-TEST(HostilePicture, EachIsRefusedOrShownAndTheNextStillShows) {
+// Refused with PictureError before it costs much, or shown as a panel like any picture; either way
+// the next picture is shown as usual.
+void expectRefusedOrShown(const std::vector<HostilePicture>& pictures) {
     const std::string ordinary = jpegDeclaring(64, 64, false);
-    for (const HostilePicture& picture : hostilePictures()) {
+    for (const HostilePicture& picture : pictures) {
         bool refused = false;
         try {
             const PixelBuffer panel = decodeJpeg(renderPanelJpeg(picture.bytes, 300), 300);
@@ -24,6 +24,16 @@ TEST(HostilePicture, EachIsRefusedOrShownAndTheNextStillShows) {
         }
         EXPECT_NO_THROW(renderPanelJpeg(ordinary, 300)) << "after " << picture.what;
     }
+}
+
+TEST(HostilePicture, EachIsRefusedOrShownAndTheNextStillShows) {
+    expectRefusedOrShown(hostilePictures());
+}
+
+// Within every declared bound, each of these once kept a decoder busy for seconds, or took
+// gigabytes; the bench's hostile rows measure what each costs now.
+TEST(HostilePicture, EachCostlyToDecodeIsRefusedOrShown) {
+    expectRefusedOrShown(costlyPictures());
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include <QBuffer>
 #include <QImage>
 
+#include "HostilePictures.h"
 #include "JpegCodec.h"
 #include "PictureMakers.h"
 #include "picture/PanelPicture.h"
@@ -21,6 +23,26 @@ bool near(QColor actual, QColor expected, int tolerance = 16) {
     return std::abs(actual.red() - expected.red()) <= tolerance &&
            std::abs(actual.green() - expected.green()) <= tolerance &&
            std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+// A palette of one fully transparent colour: a PNG with a palette and its transparency chunk.
+std::string transparentIndexedPng(int width, int height) {
+    QImage image(width, height, QImage::Format_Indexed8);
+    image.setColorTable({qRgba(0, 0, 0, 0)});
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// A comment, then a graphic control extension making the first colour, the picture's, transparent.
+std::string transparentGif(int width, int height) {
+    std::string gif = makeGif(width, height, Qt::black);
+    const std::string comment("\x21\xFE\x05hello\x00", 9);
+    const std::string transparency("\x21\xF9\x04\x01\x00\x00\x00\x00", 8);
+    return gif.insert(gif.find(','), comment + transparency);
 }
 
 struct PictureCase {
@@ -45,10 +67,14 @@ TEST(PanelPicture, EveryWebFormatAtAnySizeOrAspectFillsExactlyThePanel) {
         {"png with alpha flattens onto white", makePng(400, 400, Qt::black, 0), Qt::white},
         {"png half transparent", makePng(301, 7, Qt::black, 128), QColor(127, 127, 127)},
         {"16-bit png", makePng16(640, 480, teal), teal},
+        {"png of a palette with transparency", transparentIndexedPng(50, 40), Qt::white},
+        {"png after 300 compressed texts", pngWithTextBombs(300), Qt::darkGreen},
         {"grey jpeg", makeGreyJpeg(900, 700, 90), QColor(90, 90, 90)},
         {"grey jpeg shrunk by 8 while decoding", makeGreyJpeg(4800, 4800, 90), QColor(90, 90, 90)},
         {"large grey and small", makeGreyJpeg(3000, 40, 200), QColor(200, 200, 200)},
         {"gif", makeGif(333, 251, teal), teal},
+        {"gif with a transparent colour flattens onto white", transparentGif(333, 251), Qt::white},
+        {"gif whose frame data runs on past its pixels", gifOfLzwBomb(64, 100'000), Qt::darkGreen},
         {"bmp", makeBmp(333, 251, teal), teal},
         {"lossy webp", makeWebp(640, 480, teal, false), teal},
         {"lossy webp scaled while decoding", makeWebp(4032, 3024, teal, false), teal},

@@ -13,8 +13,12 @@ struct FetchLimits {
     // A transfer slower than this many bytes per second for low_speed_time is abandoned.
     long low_speed_bytes_per_second = 100;
     std::chrono::seconds low_speed_time{20};
-    // Counted after decompression, so a small compressed body can't inflate past it.
+    // Counted after decompression, so a small compressed body can't inflate past it. Pictures may
+    // be this large.
     std::size_t max_body_bytes = 32u * 1024 * 1024;
+    // The same for pages, which are tens of KB. Parsing takes up to about sixty times a page's size
+    // in memory, so this is what keeps a parsed page within tens of MB.
+    std::size_t max_page_bytes = 1024 * 1024;
     long max_redirects = 10;
 };
 
@@ -25,10 +29,14 @@ class Fetcher {
 public:
     explicit Fetcher(FetchLimits limits = {});
 
+    // A body of at most max_body_bytes.
     std::string fetchBytes(const std::string& url, const HeaderSet& headers) const;
-    // The body decoded from GBK, whatever the server or the page declares.
+    // A body of at most max_page_bytes, decoded from GBK, whatever the server or the page declares.
     std::string fetchText(const std::string& url, const HeaderSet& headers) const;
 
 private:
+    std::string fetchWithin(const std::string& url, const HeaderSet& headers,
+                            std::size_t most_bytes) const;
+
     FetchLimits fetch_limits;
 };

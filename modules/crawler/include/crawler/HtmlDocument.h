@@ -16,7 +16,9 @@ using xmlNodePtr = _xmlNode*;
 // only the page's own elements (no implied tbody) and keeps whitespace-only text.
 class HtmlDocument {
 public:
-    // Fails with CrawlError when the text is empty or only whitespace, as there is no page to read.
+    // Fails with CrawlError when the text is empty or only whitespace, as there is no page to read,
+    // or when it holds more tags and attributes than any page of the site (100,000), as its tree
+    // would take hundreds of MB.
     static HtmlDocument parse(std::string_view utf8_text);
 
     // Nodes matched by an XPath 1.0 expression, in document order; `context` of nullptr means the

@@ -15,6 +15,7 @@ struct ListItem {
 // The page count shown on the first list page. Fails with CrawlError when it is not an integer.
 long long readPageCount(const HtmlDocument& page);
 
-// Every plant listed on a list page, in document order. Fails with CrawlError, before returning any,
-// when one of them lacks its title, picture or link.
+// Every plant listed on a list page, in document order. Fails with CrawlError, before returning
+// any, when one of them lacks its title, picture or link, or when the page names more than a
+// thousand.
 std::vector<ListItem> readListItems(const HtmlDocument& page);

@@ -23,6 +23,10 @@ constexpr std::uint64_t most_whole_bytes = 32u << 20;
 // phone's 4032 × 3024 photo fits.
 constexpr std::uint64_t most_scaled_webp_pixels = 12u << 20;
 
+// Decoding a lossy WebP takes about 25 ns a byte besides its pixels' share: this keeps the
+// costliest within a quarter of a second at the pixel bound, where a phone's photo takes 2 to 4 MB.
+constexpr std::size_t most_lossy_webp_bytes = 4u << 20;
+
 // JPEG, shrunk by up to 8 per axis while decoding, where a block costs little more than its bytes:
 // a 48-megapixel camera's photos fit.
 constexpr std::uint64_t most_jpeg_pixels = 64u << 20;
@@ -40,7 +44,17 @@ constexpr int most_jpeg_scans = 100;
 // 12-megapixel photo takes 3 to 8 MB.
 constexpr std::size_t most_jpeg_bytes = 16u << 20;
 
+// Arithmetic coding, which the web does not use, costs about ten times what Huffman coding does a
+// byte.
+constexpr std::size_t most_arithmetic_jpeg_bytes = 1u << 20;
+
 // A progressive JPEG costs about twice that a byte, and more for every scan over the whole picture.
 // Its scans are read only as far as this many bytes of the file; what follows refines detail that
 // a picture shrunk to the panel no longer shows.
 constexpr std::size_t most_scan_bytes_read = 1u << 20;
+
+// What reading a progressive JPEG's scans may cost, in blocks visited over all its scans, counted
+// row by row as they are read: about 40 ns each, and the usual ten scans of a picture at the
+// coefficient bound visit about 1.8 million. A file of many scans that each touch the whole
+// picture stops here, and is drawn from what was read, as it is at the byte bound.
+constexpr std::uint64_t most_scan_blocks_read = 3u << 20;
