@@ -14,8 +14,8 @@
 #include "picture/PictureError.h"
 
 // libpng reports a fatal error by calling its error function, which must not return: it longjmps
-// back to the setjmp in pushRows, which holds nothing with a destructor, so the jump skips no
-// cleanup, and the owner below frees the library's state afterwards. The callbacks libpng calls
+// back to the setjmp in prepare or pushRows, which hold nothing with a destructor, so the jump
+// skips no cleanup, and the owner below frees the library's state afterwards. The callbacks libpng calls
 // are plain C as well: they never throw and never allocate.
 
 namespace {
