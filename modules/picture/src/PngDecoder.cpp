@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <png.h>
 
@@ -106,16 +107,19 @@ bool prepare(png_structp png, Rows* rows) {
     return true;
 }
 
-// Feeds the bytes to libpng until the picture is complete or the bytes end.
-bool pushRows(png_structp png, png_infop info, Rows* rows, const std::uint8_t* bytes,
-              std::size_t size) {
+// Feeds the chunks to libpng a piece at a time, until the picture is complete or they end.
+bool pushRows(png_structp png, png_infop info, Rows* rows, const std::string_view* chunks,
+              std::size_t count) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
-    for (std::size_t at = 0; at < size && !rows->complete; at += piece_bytes) {
-        // libpng reads but never writes the bytes it is given.
-        png_process_data(png, info, const_cast<std::uint8_t*>(bytes + at),
-                         std::min(piece_bytes, size - at));
+    for (std::size_t chunk = 0; chunk < count; ++chunk) {
+        const std::string_view bytes = chunks[chunk];
+        for (std::size_t at = 0; at < bytes.size() && !rows->complete; at += piece_bytes) {
+            // libpng reads but never writes the bytes it is given.
+            auto* piece = reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data() + at));
+            png_process_data(png, info, piece, std::min(piece_bytes, bytes.size() - at));
+        }
     }
     return true;
 }
@@ -136,29 +140,33 @@ void premultiply(PixelBuffer& picture) {
     }
 }
 
-// Where the first chunk of image data starts, past its length and type: what comes before it is
-// the header, the palette and its transparency.
-std::size_t imageDataAt(std::string_view essentials) {
-    std::size_t at = 8;
-    while (at + 8 <= essentials.size() && bytesAt(essentials, at + 4, 4) != "IDAT") {
-        at += 12 + bigEndian32(essentials, at);
+// The chunks before the image data and the first one's length and type, then the rest: libpng
+// knows the picture once it has read the first part, and its buffer is made between the two.
+std::vector<std::string_view> splitAtImageData(std::vector<std::string_view>& chunks) {
+    std::size_t first = 0;
+    while (first < chunks.size() && bytesAt(chunks[first], 4, 4) != "IDAT") {
+        ++first;
     }
-    return std::min(at + 8, essentials.size());
+    std::vector<std::string_view> rest(chunks.begin() + static_cast<std::ptrdiff_t>(first),
+                                       chunks.end());
+    chunks.resize(first);
+    if (!rest.empty()) {
+        chunks.push_back(rest.front().substr(0, 8));
+        rest.front().remove_prefix(8);
+    }
+    return rest;
 }
 
 }  // namespace
 
 DecodedPicture decodePng(std::string_view bytes) {
     refusePastBounds(declaredPngSize(bytes), most_whole_pixels, "PNG");
-    const std::string essentials = pngEssentials(bytes);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(essentials.data());
+    std::vector<std::string_view> head = pngEssentials(bytes);
+    const std::vector<std::string_view> image_data = splitAtImageData(head);
     Rows rows;
     PngReader reader(&rows);
-    // The chunks before the image data, and its first chunk's header, are read first: libpng then
-    // knows the picture, and its buffer is made here rather than inside a callback.
-    const std::size_t header_bytes = imageDataAt(essentials);
     if (!prepare(reader.png, &rows) ||
-        !pushRows(reader.png, reader.info, &rows, data, header_bytes)) {
+        !pushRows(reader.png, reader.info, &rows, head.data(), head.size())) {
         fail(rows);
     }
     PixelBuffer picture;
@@ -172,8 +180,7 @@ DecodedPicture decodePng(std::string_view bytes) {
     }
     picture.pixels.resize(rows.row_bytes * rows.height);
     rows.pixels = picture.pixels.data();
-    if (!pushRows(reader.png, reader.info, &rows, data + header_bytes,
-                  essentials.size() - header_bytes)) {
+    if (!pushRows(reader.png, reader.info, &rows, image_data.data(), image_data.size())) {
         fail(rows);
     }
     if (picture.bands == 4) {

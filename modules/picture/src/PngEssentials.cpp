@@ -42,10 +42,10 @@ std::uint64_t mostImageDataBytes(std::uint64_t raw_bytes) {
 
 }  // namespace
 
-std::string pngEssentials(std::string_view bytes) {
+std::vector<std::string_view> pngEssentials(std::string_view bytes) {
     using namespace std::string_view_literals;
-    std::string kept(bytes.substr(0, signature_bytes));
-    std::string image_data;
+    std::vector<std::string_view> kept{bytes.substr(0, signature_bytes)};
+    std::vector<std::string_view> image_data;
     std::uint64_t data_bytes = 0;
     std::uint64_t most_data = 0;
     bool header_seen = false;
@@ -68,21 +68,22 @@ std::string pngEssentials(std::string_view bytes) {
             }
             header_seen = true;
             most_data = mostImageDataBytes(rawImageBytes(bytesAt(bytes, at + 8, size)));
-            kept.append(whole);
+            kept.push_back(whole);
         } else if (type == "PLTE" || type == "tRNS") {
-            kept.append(whole);
+            kept.push_back(whole);
         } else if (type == "IDAT") {
             data_bytes += whole.size();
             if (data_bytes > most_data) {
                 throw PictureError("PNG: more image data than its pixels take");
             }
-            image_data.append(whole);
+            image_data.push_back(whole);
         }
         at += whole.size();
     }
     if (!header_seen || image_data.empty()) {
         throw PictureError("PNG: no header or no image data");
     }
-    kept.append(image_data);
-    return kept.append("\0\0\0\0IEND\xAE\x42\x60\x82"sv);
+    kept.insert(kept.end(), image_data.begin(), image_data.end());
+    kept.push_back("\0\0\0\0IEND\xAE\x42\x60\x82"sv);
+    return kept;
 }
