@@ -14,7 +14,8 @@ namespace {
 // Lanczos step reads.
 constexpr std::uint64_t indexed_then_copied = 1 + 4;
 // libpng writes a PNG's rows, at most four bytes a pixel whatever the file holds, straight into
-// the buffer the Lanczos step reads.
+// the buffer the Lanczos step reads. Reading them costs what their samples inflate to besides, which
+// is counted as held too: sixteen-bit samples then keep to what Qt's picture of them allowed.
 constexpr std::uint64_t png_rows = 4;
 // A GIF's first frame is drawn on a picture of its whole screen, with a copy kept for the next.
 constexpr std::uint64_t gif_canvas = 4 + 4;
@@ -33,7 +34,11 @@ DeclaredSize declaredPngSize(std::string_view bytes) {
     if (bytesAt(bytes, 12, 4) != "IHDR") {
         throw PictureError("PNG: no header chunk");
     }
-    return checked({bigEndian32(bytes, 16), bigEndian32(bytes, 20), png_rows}, "PNG");
+    const std::uint32_t depth = byteAt(bytes, 24);
+    const std::uint32_t colour = byteAt(bytes, 25);
+    const std::uint64_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    const std::uint64_t inflated = std::max<std::uint64_t>(1, channels * depth / 8);
+    return checked({bigEndian32(bytes, 16), bigEndian32(bytes, 20), png_rows + inflated}, "PNG");
 }
 
 DeclaredSize declaredGifSize(std::string_view bytes) {

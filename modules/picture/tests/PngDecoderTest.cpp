@@ -59,6 +59,37 @@ TEST(PngDecoder, EveryLayoutDecodesToItsExactPixels) {
     }
 }
 
+// Sixteen-bit samples take twice the inflating and unfiltering: they are held to fewer pixels.
+TEST(PngDecoder, SixteenBitSamplesAreBoundedByWhatTheyInflateTo) {
+    const auto declaring = [](std::uint32_t side, char depth, char colour) {
+        std::string png = pngDeclaring(side, side);
+        png[24] = depth;
+        png[25] = colour;
+        return png;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool past_the_bound;
+    } cases[] = {
+        {"8-bit RGBA 2048 x 2048", declaring(2048, 8, 6), false},
+        {"16-bit RGBA 1672 x 1672", declaring(1672, 16, 6), false},
+        {"16-bit RGBA 1673 x 1673", declaring(1673, 16, 6), true},
+        {"16-bit RGB 1831 x 1831", declaring(1831, 16, 2), false},
+        {"16-bit RGB 1832 x 1832", declaring(1832, 16, 2), true},
+    };
+    for (const auto& png : cases) {
+        try {
+            decodePng(png.bytes);
+            ADD_FAILURE() << png.what << ": a header and a scrap of data decoded";
+        } catch (const PictureError& error) {
+            EXPECT_EQ(std::string(error.what()).find("past the bound") != std::string::npos,
+                      png.past_the_bound)
+                << png.what << ": " << error.what();
+        }
+    }
+}
+
 // The rows are all there is to show: what follows them in the stream is never inflated, and a
 // stream that ends before them shows nothing.
 TEST(PngDecoder, ReadsTheRowsAndNothingPastThem) {
