@@ -14,7 +14,7 @@ packages=(
     qtbase5-private-dev
     libxml2-dev
     libcurl4-openssl-dev ca-certificates
-    libjpeg62-turbo-dev libwebp-dev
+    libjpeg62-turbo-dev libwebp-dev libpng-dev
     libgtest-dev libgmock-dev
     libbenchmark-dev
     libcpp-httplib-dev zlib1g-dev

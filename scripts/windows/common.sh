@@ -7,7 +7,7 @@ windows_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 windows_cache=${HALVORIN_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/halvorin-windows}
 windows_toolchain=$windows_root/cmake/mingw-w64-x86_64.cmake
 # Small ones first: a broken recipe shows in minutes rather than after Qt's hour.
-windows_deps=(libjpeg-turbo libxml2 curl libwebp googletest cpp-httplib qtbase)
+windows_deps=(libjpeg-turbo libpng libxml2 curl libwebp googletest cpp-httplib qtbase)
 
 # dependency -> recipe hash (12 hex digits)
 windows_dep_key() {

@@ -14,7 +14,7 @@ requested=("$@")
 [ ${#requested[@]} -eq 0 ] && requested=("${windows_deps[@]}")
 
 declare -A source_package=(
-    [libjpeg-turbo]=libjpeg-turbo [libxml2]=libxml2 [curl]=curl [libwebp]=libwebp
+    [libjpeg-turbo]=libjpeg-turbo [libpng]=libpng1.6 [libxml2]=libxml2 [curl]=curl [libwebp]=libwebp
     [googletest]=googletest [cpp-httplib]=cpp-httplib [qtbase]=qtbase-opensource-src
 )
 
@@ -46,13 +46,24 @@ if ! apt-cache showsrc qtbase-opensource-src 2>/dev/null | grep -q '^Package:'; 
     apt-get -o DPkg::Lock::Timeout=600 update -qq
 fi
 
+# The newest source the archive serves: a mirror's index can name a version its pool does not hold
+# yet, and the one before it is then taken.
+fetch_source() {
+    local version
+    apt-get source -qq "$1" && return 0
+    for version in $(apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -rV); do
+        apt-get source -qq "$1=$version" && return 0
+    done
+    return 1
+}
+
 for dep in "${pending[@]}"; do
     dir=$(windows_dep_dir "$dep")
     started=$(date +%s)
     echo "== $dep -> $dir ($(date +%H:%M:%S))"
     rm -rf "$dir"
     mkdir -p "$dir/fetch" "$dir/build" "$dir/prefix"
-    (cd "$dir/fetch" && apt-get source -qq "${source_package[$dep]}") >"$dir/fetch.log" 2>&1 ||
+    (cd "$dir/fetch" && fetch_source "${source_package[$dep]}") >"$dir/fetch.log" 2>&1 ||
         { cat "$dir/fetch.log" >&2; exit 1; }
     src=$(find "$dir/fetch" -mindepth 1 -maxdepth 1 -type d | head -n 1)
     if ! (

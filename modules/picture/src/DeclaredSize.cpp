@@ -10,14 +10,13 @@
 
 namespace {
 
-// Qt's picture of each, in four bytes per pixel unless said otherwise, converts in place to the
-// layout the Lanczos step reads; an indexed or low-depth one is copied into four bytes per pixel.
-constexpr std::uint64_t in_place = 4;
+// Qt's picture of an indexed or low-depth BMP is copied into four bytes per pixel, the layout the
+// Lanczos step reads.
 constexpr std::uint64_t indexed_then_copied = 1 + 4;
-// Sixteen bits per sample are held as eight bytes per pixel, then copied down to four.
-constexpr std::uint64_t wide_then_copied = 8 + 4;
-// Grey is held as one byte per pixel and copied once when its rows are padded.
-constexpr std::uint64_t grey_copied = 1 + 1;
+// libpng writes a PNG's rows, at most four bytes a pixel whatever the file holds, straight into
+// the buffer the Lanczos step reads. Reading them costs what their samples inflate to besides, which
+// is counted as held too: sixteen-bit samples then keep to what Qt's picture of them allowed.
+constexpr std::uint64_t png_rows = 4;
 // A GIF's first frame is drawn on a picture of its whole screen, with a copy kept for the next.
 constexpr std::uint64_t gif_canvas = 4 + 4;
 
@@ -37,15 +36,9 @@ DeclaredSize declaredPngSize(std::string_view bytes) {
     }
     const std::uint32_t depth = byteAt(bytes, 24);
     const std::uint32_t colour = byteAt(bytes, 25);
-    std::uint64_t bytes_per_pixel = indexed_then_copied;
-    if (depth == 16) {
-        bytes_per_pixel = wide_then_copied;
-    } else if (depth == 8 && (colour == 2 || colour == 6)) {
-        bytes_per_pixel = in_place;
-    } else if (depth == 8 && colour == 0) {
-        bytes_per_pixel = grey_copied;
-    }
-    return checked({bigEndian32(bytes, 16), bigEndian32(bytes, 20), bytes_per_pixel}, "PNG");
+    const std::uint64_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    const std::uint64_t inflated = std::max<std::uint64_t>(1, channels * depth / 8);
+    return checked({bigEndian32(bytes, 16), bigEndian32(bytes, 20), png_rows + inflated}, "PNG");
 }
 
 DeclaredSize declaredGifSize(std::string_view bytes) {

@@ -8,6 +8,7 @@
 #include "DecodedPicture.h"
 #include "JpegCodec.h"
 #include "PictureFormat.h"
+#include "PngDecoder.h"
 #include "QtPictureDecoder.h"
 #include "WebpDecoder.h"
 #include "picture/LanczosResize.h"
@@ -36,6 +37,8 @@ DecodedPicture decode(std::string_view bytes, int side) {
                                                         : Samples::rgb;
             return ownedPicture(std::move(pixels), samples);
         }
+        case PictureFormat::png:
+            return decodePng(bytes);
         case PictureFormat::webp:
             return decodeWebp(bytes, lanczos_headroom * side);
         default:

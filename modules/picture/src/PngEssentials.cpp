@@ -1,12 +1,6 @@
 #include "PngEssentials.h"
 
-#include <array>
 #include <cstdint>
-#include <vector>
-
-// Input the inflater only reads, as const.
-#define ZLIB_CONST
-#include <zlib.h>
 
 #include "ByteReader.h"
 #include "picture/PictureError.h"
@@ -46,58 +40,12 @@ std::uint64_t mostImageDataBytes(std::uint64_t raw_bytes) {
     return raw_bytes + raw_bytes / 16 + (64u << 10);
 }
 
-// An inflater's state, ended however inflating ends.
-class Inflater {
-public:
-    Inflater() {
-        if (inflateInit(&stream) != Z_OK) {
-            throw PictureError("PNG: no inflater could be made");
-        }
-    }
-    ~Inflater() { inflateEnd(&stream); }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-
-    z_stream* get() { return &stream; }
-
-private:
-    z_stream stream{};
-};
-
-// Qt's reader inflates the image data to its end, rows or no rows: a stream of a few MB can hold
-// gigabytes of zeros after the picture's rows, which would keep it busy for a minute. The data is
-// inflated here first, into a scratch buffer, and refused once it goes past the rows.
-void refuseInflatingPastRows(const std::vector<std::string_view>& compressed,
-                             std::uint64_t raw_bytes) {
-    Inflater inflater;
-    z_stream& stream = *inflater.get();
-    std::array<Bytef, 64u << 10> scratch{};
-    for (const std::string_view piece : compressed) {
-        stream.next_in = reinterpret_cast<const Bytef*>(piece.data());
-        stream.avail_in = static_cast<uInt>(piece.size());
-        while (stream.avail_in > 0) {
-            stream.next_out = scratch.data();
-            stream.avail_out = static_cast<uInt>(scratch.size());
-            const int status = inflate(&stream, Z_NO_FLUSH);
-            if (stream.total_out > raw_bytes) {
-                throw PictureError("PNG: the image data inflates past the picture's rows");
-            }
-            // Its end, or damage that Qt's reader meets as well.
-            if (status != Z_OK) {
-                return;
-            }
-        }
-    }
-}
-
 }  // namespace
 
-std::string pngEssentials(std::string_view bytes) {
+std::vector<std::string_view> pngEssentials(std::string_view bytes) {
     using namespace std::string_view_literals;
-    std::string kept(bytes.substr(0, signature_bytes));
-    std::string image_data;
-    std::vector<std::string_view> compressed;
-    std::uint64_t raw_bytes = 0;
+    std::vector<std::string_view> kept{bytes.substr(0, signature_bytes)};
+    std::vector<std::string_view> image_data;
     std::uint64_t data_bytes = 0;
     std::uint64_t most_data = 0;
     bool header_seen = false;
@@ -119,25 +67,23 @@ std::string pngEssentials(std::string_view bytes) {
                 throw PictureError("PNG: a second or malformed header chunk");
             }
             header_seen = true;
-            raw_bytes = rawImageBytes(bytesAt(bytes, at + 8, size));
-            most_data = mostImageDataBytes(raw_bytes);
-            kept.append(whole);
+            most_data = mostImageDataBytes(rawImageBytes(bytesAt(bytes, at + 8, size)));
+            kept.push_back(whole);
         } else if (type == "PLTE" || type == "tRNS") {
-            kept.append(whole);
+            kept.push_back(whole);
         } else if (type == "IDAT") {
             data_bytes += whole.size();
             if (data_bytes > most_data) {
                 throw PictureError("PNG: more image data than its pixels take");
             }
-            image_data.append(whole);
-            compressed.push_back(whole.substr(8, size));
+            image_data.push_back(whole);
         }
         at += whole.size();
     }
-    if (!header_seen || compressed.empty()) {
+    if (!header_seen || image_data.empty()) {
         throw PictureError("PNG: no header or no image data");
     }
-    refuseInflatingPastRows(compressed, raw_bytes);
-    kept.append(image_data);
-    return kept.append("\0\0\0\0IEND\xAE\x42\x60\x82"sv);
+    kept.insert(kept.end(), image_data.begin(), image_data.end());
+    kept.push_back("\0\0\0\0IEND\xAE\x42\x60\x82"sv);
+    return kept;
 }

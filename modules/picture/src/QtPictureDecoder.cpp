@@ -11,7 +11,6 @@
 #include "BmpEssentials.h"
 #include "DeclaredSize.h"
 #include "GifEssentials.h"
-#include "PngEssentials.h"
 #include "picture/PictureBounds.h"
 #include "picture/PictureError.h"
 
@@ -24,8 +23,6 @@ struct QtFormat {
 
 QtFormat qtFormat(PictureFormat format) {
     switch (format) {
-        case PictureFormat::png:
-            return {"png", declaredPngSize};
         case PictureFormat::gif:
             return {"gif", declaredGifSize};
         case PictureFormat::bmp:
@@ -54,8 +51,6 @@ QImage read(std::string_view bytes, const char* name) {
 // Only what the panel shows, and no more of it than its pixels need, reaches Qt's reader.
 QImage readEssentials(std::string_view bytes, PictureFormat format, const char* name) {
     switch (format) {
-        case PictureFormat::png:
-            return read(pngEssentials(bytes), name);
         case PictureFormat::gif:
             return read(gifEssentials(bytes), name);
         default:

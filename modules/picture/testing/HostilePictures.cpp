@@ -196,6 +196,31 @@ std::string pngWithTextBombs(int chunks) {
     return png.insert(after_header, bombs);
 }
 
+// Adam7 by hand, since Qt's writer never interlaces: each of seven passes holds every eighth,
+// fourth or second pixel of every eighth, fourth or second row, each row after a filter byte of 0.
+std::string encodeInterlacedPng(const PixelBuffer& rgb) {
+    static const int starts[7][2] = {{0, 0}, {4, 0}, {0, 4}, {2, 0}, {0, 2}, {1, 0}, {0, 1}};
+    static const int steps[7][2] = {{8, 8}, {8, 8}, {4, 8}, {4, 4}, {2, 4}, {2, 2}, {1, 2}};
+    QByteArray raw;
+    for (int pass = 0; pass < 7; ++pass) {
+        // A pass with no columns has no rows either.
+        for (int y = starts[pass][1]; y < rgb.height && starts[pass][0] < rgb.width;
+             y += steps[pass][1]) {
+            raw.append('\0');
+            for (int x = starts[pass][0]; x < rgb.width; x += steps[pass][0]) {
+                const auto at = (static_cast<std::size_t>(y) * rgb.width + x) * 3;
+                raw.append(reinterpret_cast<const char*>(rgb.pixels.data() + at), 3);
+            }
+        }
+    }
+    std::string header;
+    putBig32(header, static_cast<std::uint32_t>(rgb.width));
+    putBig32(header, static_cast<std::uint32_t>(rgb.height));
+    header += std::string("\x08\x02\x00\x00\x01", 5);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", qCompress(raw).mid(4).toStdString()) + chunk("IEND", "");
+}
+
 std::string pngOfImageData(int side, std::size_t data_bytes) {
     std::string header;
     putBig32(header, static_cast<std::uint32_t>(side));
@@ -289,7 +314,7 @@ std::vector<HostilePicture> costlyPictures() {
         {"PNG 1 x 1 with 300 compressed texts of 8 MiB", pngWithTextBombs(300), false},
         {"PNG 16 x 16 with 1 MiB of image data", pngOfImageData(16, 1u << 20)},
         {"PNG 64 x 64 whose image data inflates 16 MiB past its rows",
-         pngOfDataPastRows(64, 16u << 20)},
+         pngOfDataPastRows(64, 16u << 20), false},
         {"GIF 16 x 16 whose frame has 1 MB of LZW data", gifOfLzwBomb(16, 1000000), false},
         {"BMP 16 x 16 of 32 MB of run-length commands", bmpOfRunFlood(16, 32000000), false},
     };

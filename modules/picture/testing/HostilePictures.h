@@ -34,6 +34,8 @@ std::string pngChunk(const std::string& type, const std::string& data);
 // a few bytes however large the picture.
 std::string jpegOfManyScans(const PixelBuffer& picture, int scans, bool repeat_last = false);
 std::string pngWithTextBombs(int chunks);
+// An interlaced PNG of RGB samples, whose rows an Adam7 reader visits in seven passes.
+std::string encodeInterlacedPng(const PixelBuffer& rgb);
 std::string pngOfImageData(int side, std::size_t data_bytes);
 std::string pngOfDataPastRows(int side, std::size_t excess_bytes);
 std::string gifOfLzwBomb(int side, std::size_t data_bytes);
