@@ -1,9 +1,11 @@
 // Takes the README's pictures of the real window: updates the collection from a site, queries one
 // plant and saves the window as a PNG; given a second PNG and a text, types that text into the name
 // field and saves the window with its completion popup. Run it in a folder holding
-// resources/icon/icon.png, on a display with a CJK font (scripts/screenshot.sh sets both up).
+// resources/icon/icon.png, on a display with a CJK font (scripts/screenshot.sh sets both up). With
+// "-" for the site root it updates nothing and queries the folder's collection as it is, as the
+// Windows installer check does after an upgrade.
 //
-// Usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME [COMPLETION_PNG TYPED]] [Qt options]
+// Usage: halvorin-screenshot SITE_ROOT|- OUTPUT_PNG [PLANT_NAME [COMPLETION_PNG TYPED]] [Qt options]
 
 #include <chrono>
 #include <iostream>
@@ -29,6 +31,8 @@
 namespace {
 
 const QString idle_status = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+// In place of a site root: no update, the collection already in the working folder is queried.
+const std::string no_update = "-";
 constexpr int usage_status = 2;
 constexpr int failure_status = 1;
 // Three list pages of eight plants without pauses take a few seconds; a stalled site should not
@@ -47,8 +51,9 @@ T* widget(Halvorin& window, const char* name) {
     return window.findChild<T*>(QString::fromLatin1(name));
 }
 
+// A lone "-" is an argument, as it is to most commands.
 bool isOption(int argc, char** argv, int at) {
-    return argc <= at || argv[at][0] == '-';
+    return argc <= at || (argv[at][0] == '-' && argv[at][1] != '\0');
 }
 
 // The popup is a window of its own, so the picture is taken from the screen: the window and the
@@ -92,7 +97,7 @@ void typeForCompletion(Halvorin& window, const QString& typed, const QString& ou
 int main(int argc, char** argv) {
     if (isOption(argc, argv, 1) || isOption(argc, argv, 2) ||
         (!isOption(argc, argv, 4) && isOption(argc, argv, 5))) {
-        std::cerr << "usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME [COMPLETION_PNG "
+        std::cerr << "usage: halvorin-screenshot SITE_ROOT|- OUTPUT_PNG [PLANT_NAME [COMPLETION_PNG "
                      "TYPED]] [Qt options]\n";
         return usage_status;
     }
@@ -113,40 +118,47 @@ int main(int argc, char** argv) {
     return runHalvorin(argc, argv, settings, [&](Halvorin& window) {
         QTimer::singleShot(timeout_ms, &window, [] { fail("timed out"); });
 
+        const auto query_and_save = [&window, &plant, &output, &completion_output, &typed] {
+            widget<QLineEdit>(window, "line_edit")->setText(plant);
+            widget<QPushButton>(window, "button_find")->click();
+            // A note in place of the description would not name the plant.
+            if (!widget<QTextEdit>(window, "text_result")->toPlainText().contains(plant)) {
+                fail("no entry shows for " + plant);
+                return;
+            }
+            QTimer::singleShot(settle_ms, &window, [&window, output, completion_output, typed] {
+                if (!window.grab().save(output, "PNG", 0)) {
+                    fail("cannot write " + output);
+                    return;
+                }
+                std::cout << "saved " << output.toStdString() << '\n';
+                if (completion_output.isEmpty()) {
+                    window.close();
+                } else {
+                    typeForCompletion(window, typed, completion_output);
+                }
+            });
+        };
+        if (settings.site_root == no_update) {
+            QTimer::singleShot(0, &window, query_and_save);
+            return;
+        }
+
         QObject::connect(&window, &Halvorin::statusIssued, &window,
                          [&progress_shown, &last_status](const QString& status) {
                              progress_shown = progress_shown || status != idle_status;
                              last_status = status;
                          });
         // Queued behind the status texts of the same update, so they have all arrived here.
-        QObject::connect(
-            &window, &Halvorin::updateEnded, &window,
-            [&window, &progress_shown, &last_status, &plant, &output, &completion_output, &typed] {
-                if (!progress_shown || last_status != idle_status) {
-                    fail("the update did not finish; status: " +
-                         widget<QLabel>(window, "tip_label")->text());
-                    return;
-                }
-                widget<QLineEdit>(window, "line_edit")->setText(plant);
-                widget<QPushButton>(window, "button_find")->click();
-                // A note in place of the description would not name the plant.
-                if (!widget<QTextEdit>(window, "text_result")->toPlainText().contains(plant)) {
-                    fail("no entry shows for " + plant);
-                    return;
-                }
-                QTimer::singleShot(settle_ms, &window, [&window, output, completion_output, typed] {
-                    if (!window.grab().save(output, "PNG", 0)) {
-                        fail("cannot write " + output);
-                        return;
-                    }
-                    std::cout << "saved " << output.toStdString() << '\n';
-                    if (completion_output.isEmpty()) {
-                        window.close();
-                    } else {
-                        typeForCompletion(window, typed, completion_output);
-                    }
-                });
-            });
+        QObject::connect(&window, &Halvorin::updateEnded, &window,
+                         [&window, &progress_shown, &last_status, query_and_save] {
+                             if (!progress_shown || last_status != idle_status) {
+                                 fail("the update did not finish; status: " +
+                                      widget<QLabel>(window, "tip_label")->text());
+                                 return;
+                             }
+                             query_and_save();
+                         });
         widget<QPushButton>(window, "button_update")->click();
     });
 }
