@@ -33,27 +33,36 @@ struct TaskMemoryFreer {
     void operator()(wchar_t* memory) const { CoTaskMemFree(memory); }
 };
 
-// A failure in Windows' own words, with what the launcher was doing.
+std::wstring systemText(DWORD code) {
+    wchar_t* raw = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&raw), 0, nullptr);
+    const std::unique_ptr<wchar_t, decltype(&LocalFree)> owned(raw, &LocalFree);
+    if (length == 0) {
+        return L"error " + std::to_wstring(code);
+    }
+    return std::wstring(raw, length);
+}
+
+// The C++ runtime's messages are in the ANSI code page.
+std::wstring widened(const std::string& text) {
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+// What the launcher was doing when it failed, and why, for the user to read.
 class LaunchError : public std::runtime_error {
 public:
-    LaunchError(const std::wstring& doing, DWORD code)
-        : std::runtime_error("launch failed"), message(doing + L": " + systemText(code)) {}
+    LaunchError(const std::wstring& doing, const std::wstring& why)
+        : std::runtime_error("launch failed"), message(doing + L": " + why) {}
 
     const std::wstring& text() const { return message; }
 
 private:
-    static std::wstring systemText(DWORD code) {
-        wchar_t* raw = nullptr;
-        const DWORD length = FormatMessageW(
-            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-            nullptr, code, 0, reinterpret_cast<wchar_t*>(&raw), 0, nullptr);
-        const std::unique_ptr<wchar_t, decltype(&LocalFree)> owned(raw, &LocalFree);
-        if (length == 0) {
-            return L"error " + std::to_wstring(code);
-        }
-        return std::wstring(raw, length);
-    }
-
     std::wstring message;
 };
 
@@ -65,7 +74,7 @@ fs::path localAppData() {
     const std::unique_ptr<wchar_t, TaskMemoryFreer> owned(raw);
     if (FAILED(result)) {
         throw LaunchError(L"Finding the user's local application data folder",
-                          static_cast<DWORD>(HRESULT_CODE(result)));
+                          systemText(static_cast<DWORD>(HRESULT_CODE(result))));
     }
     return fs::path(owned.get());
 }
@@ -75,7 +84,7 @@ fs::path installFolder() {
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) {
-            throw LaunchError(L"Finding the launcher's folder", GetLastError());
+            throw LaunchError(L"Finding the launcher's folder", systemText(GetLastError()));
         }
         if (length < path.size()) {
             path.resize(length);
@@ -129,7 +138,7 @@ DWORD runIn(const fs::path& program, const fs::path& folder) {
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE,
                         CREATE_SUSPENDED, nullptr, folder.c_str(), &startup, &started)) {
-        throw LaunchError(L"Starting " + program.wstring(), GetLastError());
+        throw LaunchError(L"Starting " + program.wstring(), systemText(GetLastError()));
     }
     const OwnedHandle process(started.hProcess);
     const OwnedHandle thread(started.hThread);
@@ -158,8 +167,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         try {
             prepareUserFolder(folder, installed / L"resources" / L"icon" / L"icon.png");
         } catch (const fs::filesystem_error& error) {
-            throw LaunchError(L"Preparing " + folder.wstring(),
-                              static_cast<DWORD>(error.code().value()));
+            throw LaunchError(L"Preparing " + folder.wstring(), widened(error.code().message()));
         }
         return static_cast<int>(runIn(installed / L"Halvorin.exe", folder));
     } catch (const LaunchError& error) {
