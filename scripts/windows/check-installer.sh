@@ -116,6 +116,9 @@ install() {
     done
 }
 
+# The script CPack made the installer from shows the licence before installing.
+grep -q "MUI_PAGE_LICENSE .*LICENSE" "$build/_CPack_Packages/win64/NSIS/project.nsi" ||
+    fail "the installer shows no licence page"
 install
 check_notices "$program_dir"
 for program in Halvorin.exe Halvorin-launcher.exe; do
