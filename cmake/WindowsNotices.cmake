@@ -3,8 +3,9 @@
 # components table (packaging/windows/components.txt); a file no row names stops the install. Each
 # component's notice is the copyright file of its Debian package on this machine, and the licences
 # those files name by their Debian path (/usr/share/common-licenses/...) come along, since a
-# Windows machine has no such folder. notices/README.txt names every shipped file with its
-# component, licence, notice and the Debian source it was built from.
+# Windows machine has no such folder. Writes LICENSE.txt (Halvorin's own) and notices/, whose
+# README.txt names every shipped file with its component, licence, notice and the Debian source it
+# was built from.
 #
 #   halvorin_write_notices(<install-folder> <components-table> <LICENSE> <version> <dep-prefix>...)
 #
