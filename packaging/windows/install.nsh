@@ -1,13 +1,14 @@
-; The program reads resources\ relative to its working folder, and the install folder is not the
-; user's to write: the shortcuts start it in a folder of the user's own, prepared here with the icon,
-; where updates keep the collection (the uninstaller leaves it).
-SetShellVarContext current
-CreateDirectory "$LOCALAPPDATA\Halvorin\resources\icon"
-CopyFiles /SILENT "$INSTDIR\resources\icon\icon.png" "$LOCALAPPDATA\Halvorin\resources\icon"
-; A shortcut's working folder is the output path when it is created.
-SetOutPath "$LOCALAPPDATA\Halvorin"
-CreateShortCut "$SMPROGRAMS\Halvorin.lnk" "$INSTDIR\Halvorin.exe" "" "$INSTDIR\Halvorin.exe" 0
-CreateShortCut "$DESKTOP\Halvorin.lnk" "$INSTDIR\Halvorin.exe" "" "$INSTDIR\Halvorin.exe" 0
+; Shortcuts for every user of the machine: the installer asks for an administrator, and for one
+; the installer's shell folders are those of all users. They start the launcher, which runs the
+; program in the starting user's own %LOCALAPPDATA%\Halvorin, prepared there on first start: the
+; install folder is not the user's to write, and that folder, with the collection in it, stays
+; through updates and uninstalls.
 SetOutPath "$INSTDIR"
-StrCmp $SV_ALLUSERS "AllUsers" 0 +2
-  SetShellVarContext all
+CreateShortCut "$SMPROGRAMS\Halvorin.lnk" "$INSTDIR\Halvorin-launcher.exe" "" "$INSTDIR\Halvorin.exe" 0
+CreateShortCut "$DESKTOP\Halvorin.lnk" "$INSTDIR\Halvorin-launcher.exe" "" "$INSTDIR\Halvorin.exe" 0
+!ifdef HALVORIN_DEMO_SITE_PORT
+  ; The demo site the program was built to read, served from the install folder in a console
+  ; window of its own; closing that window stops it.
+  CreateShortCut "$SMPROGRAMS\Halvorin demo site.lnk" "$INSTDIR\Halvorin-demo-site.exe" \
+      "${HALVORIN_DEMO_SITE_PORT}" "$INSTDIR\Halvorin.exe" 0
+!endif

@@ -1,8 +1,5 @@
-; The shortcuts install.nsh made; the user's folder with the collection stays.
-SetShellVarContext current
+; The shortcuts install.nsh made, in the same shell folders; every user's own folder with their
+; collection stays.
 Delete "$SMPROGRAMS\Halvorin.lnk"
 Delete "$DESKTOP\Halvorin.lnk"
-UserInfo::GetAccountType
-Pop $0
-StrCmp $0 "Admin" 0 +2
-  SetShellVarContext all
+Delete "$SMPROGRAMS\Halvorin demo site.lnk"

@@ -77,6 +77,8 @@ for dep in "${pending[@]}"; do
         exit 1
     fi
     basename "$src" >"$dir/source-version"
+    # The shipped notices name it; the build checks that they name the source built here.
+    dpkg-parsechangelog -l "$src/debian/changelog" -S Version >"$dir/debian-version"
     rm -rf "$dir/build" "$dir/fetch"
     touch "$dir/done"
     echo "== $dep done in $(( ($(date +%s) - started) / 60 )) min, $(du -sh "$dir/prefix" | cut -f1)"

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Prints the target path and the working folder of a Windows shortcut (.lnk), one per line.
+"""Prints the target path, the working folder and the arguments of a Windows shortcut (.lnk), one
+per line.
 
 Reads the parts of the Shell Link format that hold them: the LinkInfo's local base path and the
-WORKING_DIR string.
+WORKING_DIR and COMMAND_LINE_ARGUMENTS strings.
 
     lnk-info.py FILE.lnk
 """
@@ -10,6 +11,7 @@ import struct
 import sys
 
 HAS_ID_LIST, HAS_LINK_INFO, HAS_NAME, HAS_RELATIVE_PATH, HAS_WORKING_DIR = 0x1, 0x2, 0x4, 0x8, 0x10
+HAS_ARGUMENTS = 0x20
 IS_UNICODE = 0x80
 
 
@@ -35,7 +37,7 @@ def main(path):
                 target = data[start:data.index(b"\0", start)].decode("mbcs" if sys.platform == "win32" else "latin-1")
         offset += info_size
     strings = []
-    for flag in (HAS_NAME, HAS_RELATIVE_PATH, HAS_WORKING_DIR):
+    for flag in (HAS_NAME, HAS_RELATIVE_PATH, HAS_WORKING_DIR, HAS_ARGUMENTS):
         if flags & flag:
             count = struct.unpack_from("<H", data, offset)[0]
             offset += 2
@@ -43,9 +45,9 @@ def main(path):
             raw = data[offset:offset + count * width]
             strings.append((flag, raw.decode("utf-16-le" if width == 2 else "latin-1")))
             offset += count * width
-    working_dir = dict(strings).get(HAS_WORKING_DIR, "")
     print(target)
-    print(working_dir)
+    print(dict(strings).get(HAS_WORKING_DIR, ""))
+    print(dict(strings).get(HAS_ARGUMENTS, ""))
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
 // Takes the README's pictures of the real window: updates the collection from a site, queries one
 // plant and saves the window as a PNG; given further pairs of a PNG and a text, types each text into
 // the name field in turn and saves the window with its completion popup. Run it in a folder holding
-// resources/icon/icon.png, on a display with a CJK font (scripts/screenshot.sh sets both up).
+// resources/icon/icon.png, on a display with a CJK font (scripts/screenshot.sh sets both up). With
+// "-" for the site root it updates nothing and queries the folder's collection as it is, as the
+// Windows installer check does after an upgrade.
 //
-// Usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME [POPUP_PNG TYPED]...] [Qt options]
+// Usage: halvorin-screenshot SITE_ROOT|- OUTPUT_PNG [PLANT_NAME [POPUP_PNG TYPED]...] [Qt options]
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +34,8 @@
 namespace {
 
 const QString idle_status = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
+// In place of a site root: no update, the collection already in the working folder is queried.
+const std::string no_update = "-";
 constexpr int usage_status = 2;
 constexpr int failure_status = 1;
 // Three list pages of eight plants without pauses take a few seconds; a stalled site should not
@@ -50,8 +54,9 @@ T* widget(Halvorin& window, const char* name) {
     return window.findChild<T*>(QString::fromLatin1(name));
 }
 
+// A lone "-" is an argument, as it is to most commands.
 bool isOption(int argc, char** argv, int at) {
-    return argc <= at || argv[at][0] == '-';
+    return argc <= at || (argv[at][0] == '-' && argv[at][1] != '\0');
 }
 
 // The popup is a window of its own, so the picture is taken from the screen: the window and the
@@ -133,7 +138,7 @@ int main(int argc, char** argv) {
             {QString::fromUtf8(argv[next + 1]), QString::fromLocal8Bit(argv[next])});
     }
     if (isOption(argc, argv, 1) || isOption(argc, argv, 2) || !isOption(argc, argv, next)) {
-        std::cerr << "usage: halvorin-screenshot SITE_ROOT OUTPUT_PNG [PLANT_NAME [POPUP_PNG "
+        std::cerr << "usage: halvorin-screenshot SITE_ROOT|- OUTPUT_PNG [PLANT_NAME [POPUP_PNG "
                      "TYPED]...] [Qt options]\n";
         return usage_status;
     }
@@ -151,36 +156,47 @@ int main(int argc, char** argv) {
     return runHalvorin(argc, argv, settings, [&](Halvorin& window) {
         QTimer::singleShot(timeout_ms, &window, [] { fail("timed out"); });
 
+        const auto query_and_save = [&window, &plant, &output, &popup_shots] {
+            widget<QLineEdit>(window, "line_edit")->setText(plant);
+            widget<QPushButton>(window, "button_find")->click();
+            // A note in place of the description would not name the plant.
+            if (!widget<QTextEdit>(window, "text_result")->toPlainText().contains(plant)) {
+                fail("no entry shows for " + plant);
+                return;
+            }
+            QTimer::singleShot(settle_ms, &window, [&window, output, &popup_shots] {
+                if (!window.grab().save(output, "PNG", 0)) {
+                    fail("cannot write " + output);
+                    return;
+                }
+                std::cout << "saved " << output.toStdString() << '\n';
+                if (popup_shots.empty()) {
+                    window.close();
+                } else {
+                    typeForCompletion(window, popup_shots);
+                }
+            });
+        };
+        if (settings.site_root == no_update) {
+            QTimer::singleShot(0, &window, query_and_save);
+            return;
+        }
+
         QObject::connect(&window, &Halvorin::statusIssued, &window,
                          [&progress_shown, &last_status](const QString& status) {
                              progress_shown = progress_shown || status != idle_status;
                              last_status = status;
                          });
         // Queued behind the status texts of the same update, so they have all arrived here.
-        QObject::connect(
-            &window, &Halvorin::updateEnded, &window,
-            [&window, &progress_shown, &last_status, &plant, &output, &popup_shots] {
-                if (!progress_shown || last_status != idle_status) {
-                    fail("the update did not finish; status: " +
-                         widget<QLabel>(window, "tip_label")->text());
-                    return;
-                }
-                widget<QLineEdit>(window, "line_edit")->setText(plant);
-                widget<QPushButton>(window, "button_find")->click();
-                // A note in place of the description would not name the plant.
-                if (!widget<QTextEdit>(window, "text_result")->toPlainText().contains(plant)) {
-                    fail("no entry shows for " + plant);
-                    return;
-                }
-                QTimer::singleShot(settle_ms, &window, [&window, output, &popup_shots] {
-                    if (!window.grab().save(output, "PNG", 0)) {
-                        fail("cannot write " + output);
-                        return;
-                    }
-                    std::cout << "saved " << output.toStdString() << '\n';
-                    typeForCompletion(window, popup_shots);
-                });
-            });
+        QObject::connect(&window, &Halvorin::updateEnded, &window,
+                         [&window, &progress_shown, &last_status, query_and_save] {
+                             if (!progress_shown || last_status != idle_status) {
+                                 fail("the update did not finish; status: " +
+                                      widget<QLabel>(window, "tip_label")->text());
+                                 return;
+                             }
+                             query_and_save();
+                         });
         widget<QPushButton>(window, "button_update")->click();
     });
 }
