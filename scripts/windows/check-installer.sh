@@ -31,6 +31,8 @@ program_pid=
 site_pid=
 cleanup() {
     stop_programs $program_pid $site_pid $xvfb_pid
+    # A warm wineserver may still be writing into the prefix.
+    stop_wine
     rm -rf "$work"
 }
 trap cleanup EXIT

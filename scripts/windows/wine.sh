@@ -25,3 +25,11 @@ start_wine() {
 to_windows() {
     winepath -w "$1" 2>/dev/null
 }
+
+# stop_wine: ends every Windows program of the current prefix and its wineserver, and waits until
+# the server has written the prefix's registry for the last time, so that the prefix can be removed.
+stop_wine() {
+    [ -n "${WINEPREFIX:-}" ] || return 0
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+}
