@@ -117,16 +117,20 @@ NameIndex::NameIndex(std::vector<std::string> names) {
 void NameIndex::add(const std::string& name) {
     const std::u32string units = foldCase(decodeUtf8(name));
     const std::string folded_name = encodeUtf8(units);
-    const bool apart = folded_name != name;
+    bool apart = folded_name != name;
     if (apart && folded_text.size() + folded_name.size() > max_folded_bytes) {
-        return;
+        // Matching reads the folded form as well-formed UTF-8.
+        if (!isValidUtf8(name)) {
+            return;
+        }
+        apart = false;
     }
     Entry entry{};
     entry.text_begin = static_cast<std::uint32_t>(text.size());
     entry.text_size = static_cast<std::uint16_t>(name.size());
     entry.folded_apart = apart;
     entry.folded_begin = static_cast<std::uint32_t>(apart ? folded_text.size() : text.size());
-    entry.folded_size = static_cast<std::uint16_t>(folded_name.size());
+    entry.folded_size = static_cast<std::uint16_t>(apart ? folded_name.size() : name.size());
     entry.letters = lettersOf(units);
     entry.has_traditional = hasTraditional(units);
     text += name;

@@ -81,6 +81,26 @@ TEST(NameIndexTest, CostlyNamesLeaveTextMatchesFound) {
     EXPECT_EQ(index.propose("长长长", 1), (Names{costly + "0"}));
 }
 
+// Names that folding changes are kept folded up to a bound; past it a name is compared as written,
+// so found by what folding leaves as it is, and a malformed one, which matching couldn't read as
+// written, is left out.
+TEST(NameIndexTest, FoldedCopiesAreBounded) {
+    const std::size_t count = NameIndex::max_folded_bytes / NameIndex::max_name_bytes + 1;
+    Names names;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string name = "Q" + std::to_string(100'000 + k);
+        name.resize(NameIndex::max_name_bytes, 'X');
+        names.push_back(name);
+    }
+    names.push_back("R" + std::string(NameIndex::max_name_bytes - 1, '\xff'));
+    const NameIndex index(names);
+    EXPECT_EQ(index.size(), count);
+    const std::string digits = names[count - 1].substr(1, 6);
+    EXPECT_EQ(index.propose("q100000", 5), (Names{names.front()}));
+    EXPECT_EQ(index.propose(digits, 5), (Names{names[count - 1]}));
+    EXPECT_TRUE(index.propose("q" + digits, 5).empty());
+}
+
 TEST(NameIndexTest, AtMostTheBoundOfNamesIsKept) {
     Names names;
     for (std::size_t k = 0; k <= NameIndex::max_names; ++k) {

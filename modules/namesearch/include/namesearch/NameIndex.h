@@ -22,10 +22,10 @@ public:
     // Linux file system allows), so the listing never brings one.
     static constexpr std::size_t max_names = 100'000;
     static constexpr std::size_t max_name_bytes = 255;
-    // Names that folding changes are kept twice; a malformed byte folds to three, so a listing
-    // brought in whole by a program other than the store could triple its names. This holds every
-    // name of the listing twice, with room to spare.
-    static constexpr std::size_t max_folded_bytes = 32 * 1024 * 1024;
+    // Names that folding changes (capitals, full-width letters, malformed bytes) are kept again
+    // folded, up to this much: 100,000 names of 120 bytes, far longer than real ones. Past it, a
+    // name is matched as written, or left out if it isn't well-formed UTF-8.
+    static constexpr std::size_t max_folded_bytes = 12 * 1024 * 1024;
 
     NameIndex() = default;
     explicit NameIndex(std::vector<std::string> names);
