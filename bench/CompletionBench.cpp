@@ -193,8 +193,23 @@ const bool worst_registered = [] {
     return true;
 }();
 
-void BM_NameIndexWorstMemory(benchmark::State& state) {
-    const std::vector<std::string>& names = worstNames();
+// Names in capitals are kept again folded, as far as the index's bound on folded copies.
+const std::vector<std::string>& capitalNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (std::size_t n = 0; n < NameIndex::max_names; ++n) {
+            std::string name = "N" + std::to_string(n);
+            name.resize(NameIndex::max_name_bytes, 'X');
+            made.push_back(std::move(name));
+        }
+        return made;
+    }();
+    return names;
+}
+
+void BM_NameIndexWorstMemory(benchmark::State& state,
+                             const std::vector<std::string>& (*listing)()) {
+    const std::vector<std::string>& names = listing();
     double held = 0;
     double grown = 0;
     for (auto _ : state) {
@@ -207,7 +222,12 @@ void BM_NameIndexWorstMemory(benchmark::State& state) {
     state.counters["index_MB"] = held / 1e6;
     state.counters["heap_growth_MB"] = grown / 1e6;
 }
-BENCHMARK(BM_NameIndexWorstMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_NameIndexWorstMemory, many_readings, &worstNames)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_NameIndexWorstMemory, capitals, &capitalNames)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // A collection of real-size records: each entry's eleven lines are the demo site's, each line
 // taken from a plant drawn at random, so that entries differ as the website's do.
