@@ -2,9 +2,11 @@
 
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QString>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,6 +28,7 @@
 #include "ProposalModel.h"
 #include "entrystore/RecordCodec.h"
 #include "namesearch/DescriptionIndex.h"
+#include "namesearch/HanReadings.h"
 #include "namesearch/NameIndex.h"
 
 namespace {
@@ -110,6 +113,121 @@ void BM_NameIndexMemory(benchmark::State& state) {
     state.counters["heap_growth_MB"] = grown / 1e6;
 }
 BENCHMARK(BM_NameIndexMemory)->Arg(name_count)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The costliest names a listing can bring: the index's longest, made of the characters with the most
+// readings, so that matching through readings has the most paths to follow at every character.
+std::vector<char32_t> manyReadingCharacters() {
+    std::vector<std::pair<std::size_t, char32_t>> ranked;
+    for (char32_t character = 0x4E00; character < 0xA000; ++character) {
+        const han::Readings readings = han::readingsOf(character);
+        ranked.emplace_back(static_cast<std::size_t>(readings.end() - readings.begin()), character);
+    }
+    std::sort(ranked.rbegin(), ranked.rend());
+    std::vector<char32_t> characters;
+    for (std::size_t k = 0; k < 24; ++k) {
+        characters.push_back(ranked[k].second);
+    }
+    return characters;
+}
+
+std::string utf8Of(char32_t character) {
+    return QString::fromUcs4(&character, 1).toStdString();
+}
+
+const std::vector<std::string>& worstNames() {
+    static const std::vector<std::string> names = [] {
+        const std::vector<char32_t> characters = manyReadingCharacters();
+        std::mt19937 random(21);
+        std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
+        std::vector<std::string> made;
+        for (int n = 0; n < static_cast<int>(NameIndex::max_names); ++n) {
+            std::string name;
+            while (name.size() + 3 <= NameIndex::max_name_bytes) {
+                name += utf8Of(characters[pick(random)]);
+            }
+            made.push_back(std::move(name));
+        }
+        return made;
+    }();
+    return names;
+}
+
+// Typed texts that follow the worst names deep and then fail: the customary readings of the first
+// characters in turn, their initials, and both run on past anything a name holds.
+std::vector<std::pair<std::string, std::string>> worstTyped() {
+    const std::vector<char32_t> characters = manyReadingCharacters();
+    std::string full;
+    std::string initials;
+    for (std::size_t k = 0; k < 12; ++k) {
+        const std::string_view reading = han::syllableText(*han::readingsOf(characters[k]).begin());
+        full += reading;
+        initials += reading.front();
+    }
+    const auto traditional = std::find_if(characters.begin(), characters.end(), [](char32_t c) {
+        return han::simplifiedOf(c) != c;
+    });
+    const std::string variant =
+        traditional == characters.end() ? "" : utf8Of(han::simplifiedOf(*traditional)) + "9";
+    return {{"full_8", full.substr(0, 8)},
+            {"variant", variant},
+            {"full_deep", full + "9"},
+            {"initials_deep", initials + initials + "9"},
+            {"letters_63", std::string(63, initials.front())}};
+}
+
+void BM_ProposeWorstKeystroke(benchmark::State& state, const std::string& typed) {
+    static const NameIndex index(worstNames());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.propose(typed, NameCompleter::screenful));
+    }
+}
+const bool worst_registered = [] {
+    for (const auto& [label, typed] : worstTyped()) {
+        const std::string text = typed;
+        benchmark::RegisterBenchmark(("BM_ProposeWorstKeystroke/100000/" + label).c_str(),
+                                     [text](benchmark::State& state) {
+                                         BM_ProposeWorstKeystroke(state, text);
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+// Names in capitals are kept again folded, as far as the index's bound on folded copies.
+const std::vector<std::string>& capitalNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (std::size_t n = 0; n < NameIndex::max_names; ++n) {
+            std::string name = "N" + std::to_string(n);
+            name.resize(NameIndex::max_name_bytes, 'X');
+            made.push_back(std::move(name));
+        }
+        return made;
+    }();
+    return names;
+}
+
+void BM_NameIndexWorstMemory(benchmark::State& state,
+                             const std::vector<std::string>& (*listing)()) {
+    const std::vector<std::string>& names = listing();
+    double held = 0;
+    double grown = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        const NameIndex index(names);
+        grown = static_cast<double>(heapInUse() - before);
+        held = static_cast<double>(index.memoryBytes());
+        benchmark::DoNotOptimize(index.size());
+    }
+    state.counters["index_MB"] = held / 1e6;
+    state.counters["heap_growth_MB"] = grown / 1e6;
+}
+BENCHMARK_CAPTURE(BM_NameIndexWorstMemory, many_readings, &worstNames)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_NameIndexWorstMemory, capitals, &capitalNames)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // A collection of real-size records: each entry's eleven lines are the demo site's, each line
 // taken from a plant drawn at random, so that entries differ as the website's do.
@@ -246,6 +364,44 @@ BENCHMARK_CAPTURE(BM_KeystrokeInWindow, two_chars, QStringLiteral("夏季"))
 BENCHMARK_CAPTURE(BM_KeystrokeInWindow, label, QStringLiteral("季节"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokeInWindow, no_match, QStringLiteral("冬季需要充分断水的品种"))
+    ->Unit(benchmark::kMillisecond);
+
+// Records filled to the index's bound per entry with the text that makes its scan slowest: one
+// letter over and over, which a typed text ending in another letter can only be moved past a byte at
+// a time; the typed letters apart, each of them common; and one character, which a typed pair
+// ending in it must be compared with at every step.
+const DescriptionIndex& worstDescriptions(const std::string& unit) {
+    static std::map<std::string, DescriptionIndex> made;
+    const auto found = made.find(unit);
+    if (found != made.end()) {
+        return found->second;
+    }
+    std::string line;
+    while (line.size() + unit.size() < DescriptionIndex::max_entry_bytes) {
+        line += unit;
+    }
+    const std::vector<std::string> lines{line};
+    return made
+        .emplace(unit, DescriptionIndex(worstNames(),
+                                        [&lines](const std::string&) {
+                                            return std::optional<std::vector<std::string>>(lines);
+                                        }))
+        .first->second;
+}
+
+void BM_FindWorstDescription(benchmark::State& state, const std::string& unit,
+                             const std::string& typed) {
+    const DescriptionIndex& index = worstDescriptions(unit);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.find(typed));
+    }
+    state.counters["index_MB"] = static_cast<double>(index.memoryBytes()) / 1e6;
+}
+BENCHMARK_CAPTURE(BM_FindWorstDescription, letters, std::string("a"), std::string("ab"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWorstDescription, spaced_letters, std::string("a b "), std::string("ab"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWorstDescription, characters, std::string("季"), std::string("夏季"))
     ->Unit(benchmark::kMillisecond);
 
 // The description index's heap against the description text it holds.

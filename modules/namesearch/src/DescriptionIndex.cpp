@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "TextFinder.h"
 #include "TextFold.h"
 #include "Utf8Decode.h"
-#include "Utf8Encode.h"
 #include "namesearch/HanReadings.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ DescriptionIndex::DescriptionIndex(std::vector<std::string> names, const LineRea
             add(name, *lines);
         }
     }
+    countBytes(byte_counts, folded);
     names_text.shrink_to_fit();
     folded.shrink_to_fit();
     written_text.shrink_to_fit();
@@ -115,27 +117,25 @@ std::vector<DescriptionIndex::Match> DescriptionIndex::find(std::string_view typ
     for (const char32_t character : characters) {
         appendUtf8(needle, asFolded(character));
     }
-    // Skips ahead by up to the typed text's length at each step: a keystroke scans every entry's
-    // lines, and most of them match nothing.
-    const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
+    const TextFinder finder(needle, byte_counts);
     std::vector<Match> found;
     std::uint32_t entry = 0;
-    auto from = folded.begin();
+    std::size_t from = 0;
     while (true) {
-        const auto hit = std::search(from, folded.end(), searcher);
-        if (hit == folded.end()) {
+        const std::size_t at = finder.in(folded, from);
+        if (at == std::string_view::npos) {
             return found;
         }
-        const auto at = static_cast<std::uint32_t>(hit - folded.begin());
         // Found in folded order, which is name order: the entry is this one or a later one.
         entry = static_cast<std::uint32_t>(
             std::upper_bound(entries.begin() + entry, entries.end(), at,
-                             [](std::uint32_t position, const Entry& e) {
+                             [](std::size_t position, const Entry& e) {
                                  return position < e.folded_begin;
                              }) -
             entries.begin() - 1);
-        found.push_back(Match{entry, at, static_cast<std::uint32_t>(needle.size())});
-        from = folded.begin() + static_cast<std::ptrdiff_t>(foldedEnd(entry));
+        found.push_back(Match{entry, static_cast<std::uint32_t>(at),
+                              static_cast<std::uint32_t>(needle.size())});
+        from = foldedEnd(entry);
     }
 }
 

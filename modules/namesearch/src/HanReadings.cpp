@@ -39,6 +39,10 @@ Readings readingsOf(char32_t character) {
             hantable::readings + hantable::first_reading[slot + 1]};
 }
 
+std::size_t syllableCount() {
+    return hantable::syllable_count;
+}
+
 std::string_view syllableText(std::uint16_t syllable) {
     if (syllable >= hantable::syllable_count) {
         return {};
@@ -61,6 +65,11 @@ char32_t simplifiedOf(char32_t character) {
         return character;
     }
     return hantable::simplified[found - first];
+}
+
+bool isSimplifiedForm(char32_t character) {
+    const std::uint16_t* last = hantable::simplified + hantable::variant_count;
+    return character <= 0xFFFF && std::find(hantable::simplified, last, character) != last;
 }
 
 }  // namespace han

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "ReadingMatch.h"
+#include "TextFinder.h"
 #include "TextFold.h"
 #include "Utf8Decode.h"
 #include "namesearch/HanReadings.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -19,6 +23,15 @@ enum Rank {
     variant_infix,
     no_match,
 };
+
+// Matching through readings and comparing simplified forms step through a name's characters one by
+// one; a keystroke may take this many steps (a character costs one, and one more per reading, for
+// each kind of path it moves; simplifying costs a few per byte). A listing of the longest names,
+// each character read several ways or traditional, would otherwise cost half a second; the names
+// past it are matched by their text alone. 100,000 names of a few characters each take a fraction.
+constexpr std::size_t work_per_keystroke = 2'000'000;
+// What simplifying a name costs per byte, in those steps.
+constexpr std::size_t simplifying_work = 4;
 
 std::uint32_t letterBit(char32_t letter) {
     return letter >= U'a' && letter <= U'z' ? std::uint32_t{1} << (letter - U'a') : 0;
@@ -40,24 +53,47 @@ bool hasTraditional(std::u32string_view units) {
                        [](char32_t unit) { return han::simplifiedOf(unit) != unit; });
 }
 
-bool startsWith(std::u32string_view text, std::u32string_view part) {
-    return text.substr(0, part.size()) == part;
+std::string encodeUtf8(std::u32string_view units) {
+    std::string text;
+    for (const char32_t unit : units) {
+        appendUtf8(text, unit);
+    }
+    return text;
 }
 
-bool contains(std::u32string_view text, std::u32string_view part) {
-    return text.find(part) != std::u32string_view::npos;
+// Well-formed UTF-8 in, well-formed UTF-8 out.
+void simplifyInto(std::string& simplified, std::string_view text) {
+    simplified.clear();
+    for (std::size_t at = 0; at < text.size();) {
+        appendUtf8(simplified, han::simplifiedOf(nextCodePoint(text, at)));
+    }
+}
+
+// Both texts well-formed UTF-8, so bytes compare as characters.
+bool startsWith(std::string_view text, std::string_view part) {
+    return text.substr(0, part.size()) == part;
 }
 
 }  // namespace
 
 // The typed text in the forms the ranks compare.
 struct NameIndex::Query {
-    std::u32string typed;
-    std::u32string simplified;
-    std::uint32_t first_letter;
-    bool has_traditional;
+    std::u32string typed_units;
+    std::string typed;
+    std::string simplified;
+    std::string first_character;
+    std::uint32_t first_letter = 0;
+    bool has_traditional = false;
+    // Whether the typed text holds a character that simplifying a name can bring into it. Without
+    // one, the simplified name holds the typed text only where the name itself does.
+    bool needs_simplified_names = false;
+    std::unique_ptr<TextFinder> typed_finder;
+    std::unique_ptr<TextFinder> simplified_finder;
+    std::unique_ptr<TextFinder> first_character_finder;
+    std::unique_ptr<ReadingMatcher> readings;
+    mutable std::size_t work = work_per_keystroke;
     // Reused for names that hold traditional characters, so a keystroke allocates once.
-    mutable std::u32string scratch;
+    mutable std::string scratch;
 };
 
 NameIndex::NameIndex(std::vector<std::string> names) {
@@ -71,38 +107,62 @@ NameIndex::NameIndex(std::vector<std::string> names) {
             add(name);
         }
     }
+    countBytes(byte_counts, text);
+    countBytes(byte_counts, folded_text);
     text.shrink_to_fit();
-    folded_units.shrink_to_fit();
+    folded_text.shrink_to_fit();
     entries.shrink_to_fit();
 }
 
 void NameIndex::add(const std::string& name) {
-    const std::u32string folded = foldCase(decodeUtf8(name));
+    const std::u32string units = foldCase(decodeUtf8(name));
+    const std::string folded_name = encodeUtf8(units);
+    bool apart = folded_name != name;
+    if (apart && folded_text.size() + folded_name.size() > max_folded_bytes) {
+        // Matching reads the folded form as well-formed UTF-8.
+        if (!isValidUtf8(name)) {
+            return;
+        }
+        apart = false;
+    }
     Entry entry{};
     entry.text_begin = static_cast<std::uint32_t>(text.size());
     entry.text_size = static_cast<std::uint16_t>(name.size());
-    entry.units_begin = static_cast<std::uint32_t>(folded_units.size());
-    entry.units_size = static_cast<std::uint16_t>(folded.size());
-    entry.letters = lettersOf(folded);
-    entry.has_traditional = hasTraditional(folded);
+    entry.folded_apart = apart;
+    entry.folded_begin = static_cast<std::uint32_t>(apart ? folded_text.size() : text.size());
+    entry.folded_size = static_cast<std::uint16_t>(apart ? folded_name.size() : name.size());
+    entry.letters = lettersOf(units);
+    entry.has_traditional = hasTraditional(units);
     text += name;
-    folded_units += folded;
+    if (apart) {
+        folded_text += folded_name;
+    }
     entries.push_back(entry);
 }
 
-std::u32string_view NameIndex::units(const Entry& entry) const {
-    return std::u32string_view(folded_units).substr(entry.units_begin, entry.units_size);
+std::string_view NameIndex::folded(const Entry& entry) const {
+    return std::string_view(entry.folded_apart ? folded_text : text)
+        .substr(entry.folded_begin, entry.folded_size);
 }
 
 std::vector<std::string> NameIndex::propose(std::string_view typed, std::size_t limit) const {
     Query query;
-    query.typed = foldCase(decodeUtf8(typed));
-    if (query.typed.empty() || limit == 0) {
+    query.typed_units = foldCase(decodeUtf8(typed));
+    if (query.typed_units.empty() || limit == 0) {
         return {};
     }
-    query.simplified = simplify(query.typed);
-    query.first_letter = letterBit(query.typed.front());
+    query.typed = encodeUtf8(query.typed_units);
+    const std::u32string simplified = simplify(query.typed_units);
+    query.simplified = encodeUtf8(simplified);
+    appendUtf8(query.first_character, query.typed_units.front());
+    query.first_letter = letterBit(query.typed_units.front());
     query.has_traditional = query.simplified != query.typed;
+    query.needs_simplified_names =
+        std::any_of(simplified.begin(), simplified.end(), han::isSimplifiedForm);
+    query.readings = std::make_unique<ReadingMatcher>(query.typed_units);
+    query.typed_finder = std::make_unique<TextFinder>(query.typed, byte_counts);
+    query.simplified_finder = std::make_unique<TextFinder>(query.simplified, byte_counts);
+    query.first_character_finder = std::make_unique<TextFinder>(query.first_character, byte_counts);
 
     // Names come in name order, so each rank's first `limit` finds are its best, and `held` counts
     // the finds ranked below `cutoff`.
@@ -140,30 +200,35 @@ std::vector<std::string> NameIndex::propose(std::string_view typed, std::size_t 
 }
 
 int NameIndex::rankOf(const Entry& entry, const Query& query, int cutoff) const {
-    const std::u32string_view name = units(entry);
+    const std::string_view name = folded(entry);
     if (startsWith(name, query.typed)) {
         return prefix;
     }
-    if (cutoff > infix && contains(name, query.typed)) {
+    if (cutoff > infix && query.typed_finder->in(name) != std::string_view::npos) {
         return infix;
     }
     if (cutoff > readings_first && canMatchReadings(entry, query, name)) {
-        const ReadingMatch match = matchReadings(name, query.typed);
+        const auto worst = static_cast<ReadingMatch>(cutoff - readings_first - 1);
+        const ReadingMatch match = query.readings->match(name, worst, query.work);
         if (match != ReadingMatch::none) {
             return readings_first + static_cast<int>(match);
         }
     }
-    if (cutoff > variant_prefix && (query.has_traditional || entry.has_traditional)) {
-        std::u32string_view simplified = name;
+    if (cutoff > variant_prefix &&
+        (query.has_traditional || (entry.has_traditional && query.needs_simplified_names))) {
+        std::string_view simplified = name;
         if (entry.has_traditional) {
-            query.scratch.assign(name);
-            query.scratch = simplify(std::move(query.scratch));
+            if (query.work == 0) {
+                return no_match;
+            }
+            query.work -= std::min(query.work, simplifying_work * entry.folded_size);
+            simplifyInto(query.scratch, name);
             simplified = query.scratch;
         }
         if (startsWith(simplified, query.simplified)) {
             return variant_prefix;
         }
-        if (contains(simplified, query.simplified)) {
+        if (query.simplified_finder->in(simplified) != std::string_view::npos) {
             return variant_infix;
         }
     }
@@ -172,14 +237,13 @@ int NameIndex::rankOf(const Entry& entry, const Query& query, int cutoff) const 
 
 // A cheap test that rules out most names before matching through readings: the typed text's first
 // letter must start a reading of some character, and anything else must be in the name itself.
-bool NameIndex::canMatchReadings(const Entry& entry, const Query& query, std::u32string_view name) {
+bool NameIndex::canMatchReadings(const Entry& entry, const Query& query, std::string_view name) {
     if (query.first_letter != 0) {
         return (entry.letters & query.first_letter) != 0;
     }
-    return name.find(query.typed.front()) != std::u32string_view::npos;
+    return query.first_character_finder->in(name) != std::string_view::npos;
 }
 
 std::size_t NameIndex::memoryBytes() const {
-    return text.capacity() + folded_units.capacity() * sizeof(char32_t) +
-           entries.capacity() * sizeof(Entry);
+    return text.capacity() + folded_text.capacity() + entries.capacity() * sizeof(Entry);
 }

@@ -58,6 +58,49 @@ TEST(NameIndexTest, HostileNamesAreBoundedAndNeverBreakMatching) {
     EXPECT_TRUE(index.propose("xtz", 0).empty());
 }
 
+// Long names of characters read several ways, and traditional ones, make matching through readings
+// and simplified forms costly: a keystroke does a bounded amount of it, and the names it doesn't
+// reach are still found by their text.
+TEST(NameIndexTest, CostlyNamesLeaveTextMatchesFound) {
+    std::string costly;
+    while (costly.size() + 3 + 5 <= NameIndex::max_name_bytes) {
+        costly += "長";
+    }
+    Names names;
+    for (int k = 0; k < 20'000; ++k) {
+        names.push_back(costly + std::to_string(k));
+    }
+    // After every other name (龘 comes after 長), and in a rank of its own.
+    names.push_back("龘zhangzhangx");
+    names.push_back("龘長長長");
+    const NameIndex index(names);
+    EXPECT_EQ(index.propose("zhangzhangx", 10), (Names{"龘zhangzhangx"}));
+    EXPECT_EQ(index.propose("龘長", 10), (Names{"龘長長長"}));
+    // Names reached within the bound match through readings and simplified forms as always.
+    EXPECT_EQ(index.propose("zhangzhang", 2), (Names{"龘zhangzhangx", costly + "0"}));
+    EXPECT_EQ(index.propose("长长长", 1), (Names{costly + "0"}));
+}
+
+// Names that folding changes are kept folded up to a bound; past it a name is compared as written,
+// so found by what folding leaves as it is, and a malformed one, which matching couldn't read as
+// written, is left out.
+TEST(NameIndexTest, FoldedCopiesAreBounded) {
+    const std::size_t count = NameIndex::max_folded_bytes / NameIndex::max_name_bytes + 1;
+    Names names;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string name = "Q" + std::to_string(100'000 + k);
+        name.resize(NameIndex::max_name_bytes, 'X');
+        names.push_back(name);
+    }
+    names.push_back("R" + std::string(NameIndex::max_name_bytes - 1, '\xff'));
+    const NameIndex index(names);
+    EXPECT_EQ(index.size(), count);
+    const std::string digits = names[count - 1].substr(1, 6);
+    EXPECT_EQ(index.propose("q100000", 5), (Names{names.front()}));
+    EXPECT_EQ(index.propose(digits, 5), (Names{names[count - 1]}));
+    EXPECT_TRUE(index.propose("q" + digits, 5).empty());
+}
+
 TEST(NameIndexTest, AtMostTheBoundOfNamesIsKept) {
     Names names;
     for (std::size_t k = 0; k <= NameIndex::max_names; ++k) {

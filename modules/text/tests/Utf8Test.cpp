@@ -55,4 +55,29 @@ TEST(Utf8, ValidIsShortestFormWithoutSurrogatesUpToU10FFFF) {
     }
 }
 
+// Each length's first and last code point, so an off-by-one in a boundary or a lead byte shows.
+TEST(Utf8, AppendWritesTheShortestForm) {
+    const struct {
+        char32_t code;
+        std::string bytes;
+    } cases[] = {
+        {U'\0', std::string(1, '\0')},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x7389, "\xE7\x8E\x89"},  // 玉
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        std::string text = "a";
+        appendUtf8(text, c.code);
+        EXPECT_EQ(text, "a" + c.bytes) << std::hex << static_cast<unsigned>(c.code);
+        EXPECT_EQ(utf8Length(c.code), c.bytes.size());
+        EXPECT_TRUE(isValidUtf8(text));
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "namesearch/NameIndex.h"
 
 // The collection's description lines prepared for finding the entries whose lines hold a typed
 // text: Chinese as a substring, traditional characters read as simplified, letters without case.
@@ -22,7 +25,7 @@ public:
     // times over, and 48 MiB in all holds 100,000 such records; entries past it, in name order,
     // are found by name only.
     static constexpr std::size_t max_entries = 100'000;
-    static constexpr std::size_t max_name_bytes = 1'024;
+    static constexpr std::size_t max_name_bytes = NameIndex::max_name_bytes;
     static constexpr std::size_t max_entry_bytes = 2'048;
     static constexpr std::size_t max_text_bytes = 48 * 1024 * 1024;
     // Fewer typed characters would match nearly every line.
@@ -90,4 +93,6 @@ private:
     // In code point order of the names.
     std::vector<Entry> entries;
     std::size_t text_bytes = 0;
+    // How often each byte occurs in `folded`: a keystroke looks first for its rarest byte.
+    std::array<std::size_t, 256> byte_counts{};
 };

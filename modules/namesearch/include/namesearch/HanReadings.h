@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -19,9 +20,13 @@ struct Readings {
 };
 
 Readings readingsOf(char32_t character);
+// Syllables are numbered from 0 to syllableCount() - 1.
+std::size_t syllableCount();
 // A syllable as typed without tones: lower-case ASCII letters, "ü" written "v" (or "u").
 std::string_view syllableText(std::uint16_t syllable);
 // The simplified form of a traditional character; any other character unchanged.
 char32_t simplifiedOf(char32_t character);
+// Whether some traditional character has this one as its simplified form.
+bool isSimplifiedForm(char32_t character);
 
 }  // namespace han

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,9 +18,14 @@
 class NameIndex {
 public:
     // Bounds on what a listing may bring in; names past them are left out, so a hostile data
-    // directory can't make the index grow without end. No file system allows a longer name.
+    // directory can't make the index grow without end. The store takes no longer name (the most a
+    // Linux file system allows), so the listing never brings one.
     static constexpr std::size_t max_names = 100'000;
-    static constexpr std::size_t max_name_bytes = 1'024;
+    static constexpr std::size_t max_name_bytes = 255;
+    // Names that folding changes (capitals, full-width letters, malformed bytes) are kept again
+    // folded, up to this much: 100,000 names of 120 bytes, far longer than real ones. Past it, a
+    // name is matched as written, or left out if it isn't well-formed UTF-8.
+    static constexpr std::size_t max_folded_bytes = 12 * 1024 * 1024;
 
     NameIndex() = default;
     explicit NameIndex(std::vector<std::string> names);
@@ -34,24 +40,30 @@ public:
 private:
     struct Entry {
         std::uint32_t text_begin;
-        std::uint32_t units_begin;
+        // In `folded_text` where folding changed the name; otherwise the name's own text.
+        std::uint32_t folded_begin;
         std::uint16_t text_size;
-        std::uint16_t units_size;
+        std::uint16_t folded_size;
         // Letters a reading of the name can start with at some character: a typed text whose first
         // letter is missing here can't match through readings.
         std::uint32_t letters;
+        bool folded_apart;
         bool has_traditional;
     };
     struct Query;
 
     void add(const std::string& name);
     int rankOf(const Entry& entry, const Query& query, int cutoff) const;
-    static bool canMatchReadings(const Entry& entry, const Query& query, std::u32string_view name);
-    std::u32string_view units(const Entry& entry) const;
+    static bool canMatchReadings(const Entry& entry, const Query& query, std::string_view name);
+    std::string_view folded(const Entry& entry) const;
 
-    // Every name's bytes one after the other, and its characters with letters folded to lower case.
+    // Every name's bytes one after the other, and, one after the other, the names that folding
+    // (letters to lower case, malformed bytes to U+FFFD) changed, as UTF-8: most names are kept
+    // once, and matching compares bytes.
     std::string text;
-    std::u32string folded_units;
+    std::string folded_text;
     // In code point order of the names.
     std::vector<Entry> entries;
+    // How often each byte occurs in the names: a keystroke looks first for its rarest byte.
+    std::array<std::size_t, 256> byte_counts{};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // A byte that continues a sequence rather than opening one (10xxxxxx).
@@ -21,3 +22,12 @@ constexpr std::size_t utf8SequenceLength(unsigned char lead) {
 
 // Strict UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view bytes);
+
+// Bytes appendUtf8 writes for a code point.
+constexpr std::size_t utf8Length(char32_t character) {
+    return character < 0x80 ? 1 : character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
+}
+
+// Appends a code point as UTF-8; the caller passes only code points that are valid (no surrogates,
+// nothing above U+10FFFF).
+void appendUtf8(std::string& text, char32_t character);
