@@ -98,8 +98,7 @@ const bool registered = [] {
 }();
 
 // The index's heap: what it says it holds, and what the heap grew by while it was built.
-void BM_NameIndexMemory(benchmark::State& state) {
-    const std::vector<std::string> names = succulentNames(static_cast<int>(state.range(0)));
+void measureNameIndexMemory(benchmark::State& state, const std::vector<std::string>& names) {
     double held = 0;
     double grown = 0;
     for (auto _ : state) {
@@ -111,6 +110,10 @@ void BM_NameIndexMemory(benchmark::State& state) {
     }
     state.counters["index_MB"] = held / 1e6;
     state.counters["heap_growth_MB"] = grown / 1e6;
+}
+
+void BM_NameIndexMemory(benchmark::State& state) {
+    measureNameIndexMemory(state, succulentNames(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_NameIndexMemory)->Arg(name_count)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -209,18 +212,7 @@ const std::vector<std::string>& capitalNames() {
 
 void BM_NameIndexWorstMemory(benchmark::State& state,
                              const std::vector<std::string>& (*listing)()) {
-    const std::vector<std::string>& names = listing();
-    double held = 0;
-    double grown = 0;
-    for (auto _ : state) {
-        const std::size_t before = heapInUse();
-        const NameIndex index(names);
-        grown = static_cast<double>(heapInUse() - before);
-        held = static_cast<double>(index.memoryBytes());
-        benchmark::DoNotOptimize(index.size());
-    }
-    state.counters["index_MB"] = held / 1e6;
-    state.counters["heap_growth_MB"] = grown / 1e6;
+    measureNameIndexMemory(state, listing());
 }
 BENCHMARK_CAPTURE(BM_NameIndexWorstMemory, many_readings, &worstNames)
     ->Unit(benchmark::kMillisecond)
