@@ -1,7 +1,8 @@
 // Memory may run out while a picture is decoded, however well its bounds hold. This test binary
-// replaces the global allocator with one that can be told to refuse large blocks, and checks that
-// each decoder's refusal reaches the window as PictureError, the placeholder, never as an
-// exception that would end the program.
+// replaces the global operator new with one that can be told to refuse large blocks, and checks
+// that a refusal on the way through each format (the C libraries' own malloc failures take their
+// error paths) reaches the window as PictureError, the placeholder, never as an exception that
+// would end the program.
 #include <gtest/gtest.h>
 
 #include <atomic>
