@@ -5,7 +5,8 @@
 // screen at 200 %), it writes the pictures into a temporary directory and starts itself again a few
 // times per picture. The child reads the file as the window does, renders the panel's JPEG and
 // decodes it with Qt, and reports its CPU time, the peak of its resident memory and how far the
-// picture raised it. Prints one JSON object per picture, a line each.
+// picture raised it. Prints one JSON object per picture, a line each. A third argument keeps only the
+// pictures whose description holds it.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -146,8 +147,9 @@ std::vector<HostilePicture> costliestAllowed() {
         {"progressive JPEG 4064 x 3072 noise, 4:2:0 (coefficient bound)",
          encodeJpegWith(noise(4064, 3072, 3), progressive), false},
         {"PNG 2048 x 2048 noise (pixel bound)", encodePng(noise(2048, 2048, 3)), false},
-        {"PNG 2048 x 2048 RGBA photo-like", encodePng(withAlpha(photoNoise(2048, 2048))), false},
-        {"PNG 1672 x 1672 16-bit RGBA noise (16-bit bound)", widePng(1672, 1672), false},
+        {"PNG 1831 x 1831 RGBA photo-like (opacity bound)",
+         encodePng(withAlpha(photoNoise(1831, 1831))), false},
+        {"PNG 1548 x 1548 16-bit RGBA noise (16-bit bound)", widePng(1548, 1548), false},
         {"interlaced PNG 2048 x 2048 noise", encodeInterlacedPng(noise(2048, 2048, 3)), false},
         {"BMP 2048 x 2048", encodeBmp(noise(2048, 2048, 3)), false},
         {"GIF 2048 x 2048 of 256 colours", encodeGif(paletteNoise(2048, 2048)), false},
@@ -172,7 +174,7 @@ std::vector<HostilePicture> costlyAtFullSize() {
     };
 }
 
-int runParent(int side) {
+int runParent(int side, const std::string& only) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     const BenchSite site;
     std::vector<HostilePicture> pictures = hostilePictures();
@@ -181,6 +183,11 @@ int runParent(int side) {
             pictures.push_back(std::move(picture));
         }
     }
+    pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
+                                  [&only](const HostilePicture& picture) {
+                                      return picture.what.find(only) == std::string::npos;
+                                  }),
+                   pictures.end());
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::filesystem::path file = site.root() / ("picture-" + std::to_string(i));
         writeWholeFile(file, pictures[i].bytes);
@@ -225,5 +232,5 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
         return runChild(argv[2], std::atoi(argv[3]));
     }
-    return runParent(argc == 2 ? std::atoi(argv[1]) : 300);
+    return runParent(argc >= 2 ? std::atoi(argv[1]) : 300, argc >= 3 ? argv[2] : "");
 }
