@@ -15,15 +15,23 @@ constexpr std::size_t block = 16;
 // in `order` tell, which are compared in turn until no start is left. Reads `at + k + position` for
 // every k below `block`.
 #if defined(__SSE2__)
+// Which of the sixteen text bytes from `at + position` are the typed byte there.
+__m128i blockEquals(const char* at, std::string_view typed, std::size_t position) {
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + position));
+    return _mm_cmpeq_epi8(text, _mm_set1_epi8(typed[position]));
+}
+
+// Two typed bytes a step: one test of what is left for every two comparisons.
 unsigned blockStarts(const char* at, std::string_view typed, const std::vector<std::size_t>& order) {
     unsigned starts = 0xFFFFu;
-    for (const std::size_t position : order) {
-        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + position));
-        const __m128i byte = _mm_set1_epi8(typed[position]);
-        starts &= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, byte)));
-        if (starts == 0) {
-            break;
-        }
+    std::size_t k = 0;
+    for (; k + 1 < order.size() && starts != 0; k += 2) {
+        const __m128i both = _mm_and_si128(blockEquals(at, typed, order[k]),
+                                           blockEquals(at, typed, order[k + 1]));
+        starts &= static_cast<unsigned>(_mm_movemask_epi8(both));
+    }
+    if (k < order.size() && starts != 0) {
+        starts &= static_cast<unsigned>(_mm_movemask_epi8(blockEquals(at, typed, order[k])));
     }
     return starts;
 }
