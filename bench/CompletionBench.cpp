@@ -395,6 +395,22 @@ BENCHMARK_CAPTURE(BM_FindWorstDescription, spaced_letters, std::string("a b "), 
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindWorstDescription, characters, std::string("季"), std::string("夏季"))
     ->Unit(benchmark::kMillisecond);
+// The costliest misses left: a typed run of one letter against runs one shorter, where every start
+// but one in each run matches up to the typed text's last byte, compared sixteen starts at a time
+// while typed text is short and skipped over beyond; and longer typed text made of the text's own
+// common bytes, which the skipping search can move past only a few bytes at a step.
+BENCHMARK_CAPTURE(BM_FindWorstDescription, runs, std::string("aaaaaaa "), std::string("aaaaaaaa"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWorstDescription, long_runs, std::string("aaaaaaaaaaaaaaa "),
+                  std::string("aaaaaaaaaaaaaaaa"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWorstDescription, long_spaced, std::string("ab "),
+                  std::string("ab ab ab ab abb"))
+    ->Unit(benchmark::kMillisecond);
+// The typed text's rarest byte just rare enough to be looked for alone, found once in every 65
+// bytes, and each time the typed text is not there.
+BENCHMARK_CAPTURE(BM_FindWorstDescription, rare_byte, "b" + std::string(64, 'a'), std::string("bb"))
+    ->Unit(benchmark::kMillisecond);
 
 // The description index's heap against the description text it holds.
 void BM_DescriptionIndexMemory(benchmark::State& state) {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <string>
 #include <string_view>
+#include <vector>
 
 // How often each byte occurs in the texts a finder will search.
 using ByteCounts = std::array<std::size_t, 256>;
@@ -13,11 +13,11 @@ void countBytes(ByteCounts& counts, std::string_view text);
 
 // One typed text, found in every text of an index in turn. Most texts hold it nowhere, so what
 // counts is how fast a miss is passed over. Where the texts seldom hold one of the typed bytes, the
-// C library finds that byte far faster than any comparison of the whole typed text; otherwise the
-// search skips ahead by the byte under the typed text's end, up to its length at a step. Either
-// alone has a slow case an index can be filled with: text of one letter over and over costs the
-// skipping search a step per byte, and text full of the rarest typed byte costs the byte search
-// a comparison at each.
+// C library finds that byte far faster than any comparison of the whole typed text. Otherwise every
+// typed byte is common, and short typed text is compared with sixteen starts at once, a typed byte
+// at a time, the rarest first, until no start is left: text made of the typed bytes ("a b a b …"
+// for "ab") would cost a skipping search a step per byte or two. Longer typed text is skipped over
+// by the byte under its end, which such text lets it move past several bytes at a step.
 class TextFinder {
 public:
     // `typed` outlives the finder; `counts` are those of every text it will search.
@@ -29,9 +29,16 @@ public:
 private:
     // A byte at most this rare, against all the bytes counted, is worth finding alone.
     static constexpr std::size_t rare_share = 64;
+    // Typed text at most this long is compared a block of starts at a time; each of its bytes may
+    // cost a block a comparison.
+    static constexpr std::size_t most_block_compared = 8;
+
+    std::size_t byRareByte(std::string_view text, std::size_t from) const;
+    std::size_t byBlocks(std::string_view text, std::size_t from) const;
 
     std::string_view typed;
     std::boyer_moore_horspool_searcher<std::string_view::const_iterator> searcher;
-    std::size_t rare = 0;
+    // Typed positions, rarest byte first; ties in typed order.
+    std::vector<std::size_t> order;
     bool by_rare_byte = false;
 };

@@ -64,6 +64,41 @@ TEST(DescriptionIndexTest, FindsEachEntryOnceByItsFirstMatchingLine) {
     EXPECT_EQ(index.entryNamed("破损"), std::nullopt);
 }
 
+// Texts of few, common bytes, which the scan reads sixteen starts at a time with the typed text's
+// rarest bytes first: matches at each offset of a block, in the starts short of a whole block at the
+// text's end, and near-misses, found exactly where a plain search finds them.
+TEST(DescriptionIndexTest, TextsOfCommonBytesAreFoundWhereverAMatchStarts) {
+    const std::string filler = "ab ba ab ba ab ba ab ba ab ba ab ba ab ba ab ba ab ba ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"aa", filler},
+        {"aa", filler + "aa"},
+        {"aa", "aa" + filler},
+        {"bab", filler + "bab"},
+        {"ab ab", filler},
+        {"aaaaaaaa", "aaaaaaa aaaaaaa aaaaaaa aaaaaaa aaaaaaaa"},
+        {"aaaaaaaa", "aaaaaaa aaaaaaa aaaaaaa aaaaaaa aaaaaaab"},
+        {"ab ab ab ab abb", filler + "ab ab ab ab abb" + filler},
+        {"ab ab ab ab abb", filler + "ab ab ab ab ab" + filler},
+    };
+    for (const auto& [typed, line] : cases) {
+        for (std::size_t shift = 0; shift < 17; ++shift) {
+            const std::string shifted = std::string(shift, ' ') + line;
+            Records records;
+            records["a"] = Lines{filler, "ba ab"};
+            records["b"] = Lines{shifted};
+            const DescriptionIndex index = indexOf(records);
+            const std::size_t expected = shifted.find(typed);
+            const std::vector<DescriptionIndex::Match> matches = index.find(typed);
+            const bool in_b = !matches.empty() && index.name(matches.back().entry) == "b";
+            EXPECT_EQ(in_b, expected != std::string::npos) << typed << " / " << shifted;
+            if (in_b) {
+                EXPECT_EQ(index.line(matches.back()).match_begin, expected) << typed << " / "
+                                                                             << shifted;
+            }
+        }
+    }
+}
+
 TEST(DescriptionIndexTest, HostileLinesAreReadSafelyAndCutToTheBound) {
     const std::string long_line = "日照: " + std::string(3 * DescriptionIndex::max_entry_bytes, 'a');
     const DescriptionIndex index = indexOf({

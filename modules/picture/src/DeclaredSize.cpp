@@ -17,6 +17,10 @@ constexpr std::uint64_t indexed_then_copied = 1 + 4;
 // the buffer the Lanczos step reads. Reading them costs what their samples inflate to besides, which
 // is counted as held too: sixteen-bit samples then keep to what Qt's picture of them allowed.
 constexpr std::uint64_t png_rows = 4;
+// Opacity costs a PNG a pass that multiplies the colours by it and a fourth band through the Lanczos
+// step: about half as much again as the rows themselves, counted as held so that an 8-bit RGBA
+// picture keeps to about 1830 x 1830, near what the costliest RGB one takes at 2048 x 2048.
+constexpr std::uint64_t png_opacity = 2;
 // A GIF's first frame is drawn on a picture of its whole screen, with a copy kept for the next.
 constexpr std::uint64_t gif_canvas = 4 + 4;
 
@@ -38,7 +42,9 @@ DeclaredSize declaredPngSize(std::string_view bytes) {
     const std::uint32_t colour = byteAt(bytes, 25);
     const std::uint64_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
     const std::uint64_t inflated = std::max<std::uint64_t>(1, channels * depth / 8);
-    return checked({bigEndian32(bytes, 16), bigEndian32(bytes, 20), png_rows + inflated}, "PNG");
+    const std::uint64_t opacity = colour == 4 || colour == 6 ? png_opacity : 0;
+    return checked(
+        {bigEndian32(bytes, 16), bigEndian32(bytes, 20), png_rows + inflated + opacity}, "PNG");
 }
 
 DeclaredSize declaredGifSize(std::string_view bytes) {

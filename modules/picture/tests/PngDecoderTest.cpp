@@ -59,8 +59,9 @@ TEST(PngDecoder, EveryLayoutDecodesToItsExactPixels) {
     }
 }
 
-// Sixteen-bit samples take twice the inflating and unfiltering: they are held to fewer pixels.
-TEST(PngDecoder, SixteenBitSamplesAreBoundedByWhatTheyInflateTo) {
+// Sixteen-bit samples take twice the inflating and unfiltering, and opacity a pass of its own and a
+// fourth band: they are held to fewer pixels.
+TEST(PngDecoder, DeepSamplesAndOpacityAreBoundedByWhatTheyCost) {
     const auto declaring = [](std::uint32_t side, char depth, char colour) {
         std::string png = pngDeclaring(side, side);
         png[24] = depth;
@@ -72,9 +73,11 @@ TEST(PngDecoder, SixteenBitSamplesAreBoundedByWhatTheyInflateTo) {
         std::string bytes;
         bool past_the_bound;
     } cases[] = {
-        {"8-bit RGBA 2048 x 2048", declaring(2048, 8, 6), false},
-        {"16-bit RGBA 1672 x 1672", declaring(1672, 16, 6), false},
-        {"16-bit RGBA 1673 x 1673", declaring(1673, 16, 6), true},
+        {"8-bit RGBA 1831 x 1831", declaring(1831, 8, 6), false},
+        {"8-bit RGBA 1832 x 1832", declaring(1832, 8, 6), true},
+        {"8-bit grey and alpha 2048 x 2048", declaring(2048, 8, 4), false},
+        {"16-bit RGBA 1548 x 1548", declaring(1548, 16, 6), false},
+        {"16-bit RGBA 1549 x 1549", declaring(1549, 16, 6), true},
         {"16-bit RGB 1831 x 1831", declaring(1831, 16, 2), false},
         {"16-bit RGB 1832 x 1832", declaring(1832, 16, 2), true},
     };
