@@ -24,15 +24,12 @@ scripts/windows/install-packages.sh
 export JOBS=${JOBS:-$(nproc)}
 timed scripts/windows/deps.sh
 
-timed cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DHALVORIN_WINDOWS_PREFIX="$(windows_prefixes ';')" \
-    -DCMAKE_BUILD_TYPE=Release -DHALVORIN_WERROR=ON -DHALVORIN_BUILD_TESTS=ON \
-    -DHALVORIN_BUILD_BENCH=OFF -DHALVORIN_BUILD_TOOLS=ON
-timed cmake --build "$build"
+# The prefixes' names hold their recipes' hashes, which a preset cannot compute.
+timed cmake --preset windows -DHALVORIN_WINDOWS_PREFIX="$(windows_prefixes ';')"
+timed cmake --build --preset windows
 
 start_wine "$PWD/$build/wine"
-timed ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+timed ctest --preset windows -j "$(nproc)" "$@"
 
 (cd "$build" && timed cpack -G "NSIS;ZIP" >cpack.log) || { cat "$build/cpack.log" >&2; exit 1; }
 timed scripts/windows/check-installer.sh "$build"/Halvorin-*-win64.exe
