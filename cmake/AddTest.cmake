@@ -33,15 +33,18 @@ endfunction()
 # reads after the program's own list. (gtest_discover_tests' PROPERTIES would flatten a list of
 # labels.)
 function(halvorin_label_tests program prefix labels)
-    list(JOIN ARGN "|" suites)
-    string(REPLACE "." "\\\\." prefix "${prefix}")
+    set(label_one "    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels}\")\n")
+    if(ARGN)
+        list(JOIN ARGN "|" suites)
+        string(REPLACE "." "\\\\." prefix "${prefix}")
+        string(CONCAT label_one
+            "    if(test MATCHES \"^${prefix}(${suites})\\\\.\")\n"
+            "        set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels};threads\")\n"
+            "    else()\n"
+            "    ${label_one}"
+            "    endif()\n")
+    endif()
     set(script "${CMAKE_CURRENT_BINARY_DIR}/${program}_labels.cmake")
-    file(WRITE "${script}"
-         "foreach(test IN LISTS ${program}_TESTS)\n"
-         "    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels}\")\n"
-         "    if(NOT \"${suites}\" STREQUAL \"\" AND test MATCHES \"^${prefix}(${suites})\\\\.\")\n"
-         "        set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels};threads\")\n"
-         "    endif()\n"
-         "endforeach()\n")
+    file(WRITE "${script}" "foreach(test IN LISTS ${program}_TESTS)\n${label_one}endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
