@@ -25,6 +25,7 @@
 #include <QImage>
 
 #include "BenchSite.h"
+#include "Files.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
 #include "ProcessStatus.h"
@@ -285,7 +286,7 @@ int runParent(int side, const std::string& only) {
                    pictures.end());
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::filesystem::path file = site.root() / ("picture-" + std::to_string(i));
-        writeWholeFile(file, pictures[i].bytes);
+        writeFile(file, pictures[i].bytes);
         const std::string command =
             self.string() + " --child '" + file.string() + "' " + std::to_string(side);
         // The least CPU time of a few runs, which load from elsewhere on the machine raises least,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Files.h"
 #include "SiteFixture.h"
 #include "entrystore/RecordCodec.h"
 

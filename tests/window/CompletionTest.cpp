@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "Files.h"
 #include "NameCompleter.h"
 #include "PictureMakers.h"
 #include "ProposalModel.h"

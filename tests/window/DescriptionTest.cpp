@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "DescriptionText.h"
+#include "Files.h"
 #include "WindowFixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include "Files.h"
 #include "SiteFixture.h"
 #include "WindowFixture.h"
 

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "Files.h"
 #include "SiteFixture.h"
 #include "WindowFixture.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "TempDir.h"
+#include "Files.h"
 #include "crawler/CrawlError.h"
 #include "crawler/GbkDecoder.h"
 

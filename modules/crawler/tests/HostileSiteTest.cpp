@@ -16,6 +16,7 @@
 
 #include "ChildProcess.h"
 #include "Compression.h"
+#include "Files.h"
 #include "RawServer.h"
 #include "SiteFixture.h"
 #include "crawler/CrawlError.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "TempDir.h"
+#include "Files.h"
 #include "crawler/CrawlError.h"
 #include "crawler/GbkDecoder.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Files.h"
 #include "SiteFixture.h"
 #include "crawler/CrawlError.h"
 #include "crawler/RequestHeaders.h"

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Files.h"
 #include "TempDir.h"
 #include "entrystore/EntryStore.h"
 #include "entrystore/RecordCodec.h"

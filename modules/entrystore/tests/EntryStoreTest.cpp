@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "TempDir.h"
 #include "entrystore/RecordCodec.h"
 
