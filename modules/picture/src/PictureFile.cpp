@@ -1,12 +1,12 @@
 #include "picture/PictureFile.h"
 
-#include "entrystore/EntryFile.h"
+#include "files/FileReader.h"
 #include "picture/PictureBounds.h"
 
 std::string readPictureFile(const std::filesystem::path& path) {
     try {
         // Read so that an update may replace the picture meanwhile.
-        EntryFileReader reader(path);
+        files::FileReader reader(path);
         if (reader.size() > most_file_bytes) {
             throw PictureError("larger than any picture the collection holds: " + path.u8string());
         }
