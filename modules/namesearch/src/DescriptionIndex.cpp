@@ -5,7 +5,6 @@
 
 #include "TextFinder.h"
 #include "TextFold.h"
-#include "Utf8Decode.h"
 #include "namesearch/HanReadings.h"
 #include "text/Utf8.h"
 

@@ -8,7 +8,6 @@
 #include "ReadingMatch.h"
 #include "TextFinder.h"
 #include "TextFold.h"
-#include "Utf8Decode.h"
 #include "namesearch/HanReadings.h"
 #include "text/Utf8.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Utf8Decode.h"
 #include "namesearch/HanReadings.h"
+#include "text/Utf8.h"
 
 namespace {
 
