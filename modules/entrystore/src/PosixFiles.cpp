@@ -25,7 +25,7 @@ public:
 
     int get() const { return fd; }
     // Closing reports write errors some file systems only find then.
-    int release() {
+    int close() {
         const int result = ::close(fd);
         fd = -1;
         return result;
@@ -56,7 +56,7 @@ std::error_code writeDurably(const fs::path& path, std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    if (::fsync(file.get()) != 0 || file.release() != 0) {
+    if (::fsync(file.get()) != 0 || file.close() != 0) {
         return lastError();
     }
     return {};

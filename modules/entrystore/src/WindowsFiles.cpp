@@ -26,7 +26,8 @@ public:
 
     bool valid() const { return handle != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return handle; }
-    bool release() {
+    // Closing reports write errors some file systems only find then.
+    bool close() {
         const bool closed = CloseHandle(handle) != 0;
         handle = INVALID_HANDLE_VALUE;
         return closed;
@@ -98,7 +99,7 @@ std::error_code writeDurably(const fs::path& path, std::string_view bytes) {
         }
         bytes.remove_prefix(written);
     }
-    if (!FlushFileBuffers(file.get()) || !file.release()) {
+    if (!FlushFileBuffers(file.get()) || !file.close()) {
         return lastError();
     }
     return {};
