@@ -10,4 +10,4 @@
 // data directory are left out. At most `limit` names are read, whatever the directory holds; none
 // when the data directory is missing or unreadable. Reads the whole folder, so not for the GUI
 // thread.
-std::vector<std::string> listEntryNames(const EntryStore& store, std::size_t limit);
+std::vector<std::string> listEntryNames(const entrystore::EntryStore& store, std::size_t limit);

@@ -15,6 +15,11 @@
 #include "crawler/GbkDecoder.h"
 #include "crawler/HtmlDocument.h"
 
+using crawler::HtmlDocument;
+using crawler::decodeGbk;
+using crawler::parseDetailPage;
+using picture::PixelBuffer;
+
 namespace {
 
 // Three bands of fine noise over gradients that run across the picture in different directions,

@@ -10,6 +10,9 @@
 
 namespace fs = std::filesystem;
 
+using entrystore::EntryRecord;
+using entrystore::encodeRecord;
+
 BenchSite::BenchSite() {
     std::string pattern = (fs::temp_directory_path() / "halvorin-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {

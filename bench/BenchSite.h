@@ -37,7 +37,7 @@ private:
 };
 
 // A record as the crawler stores it: eleven labelled Chinese description lines.
-EntryRecord chineseRecord(const std::string& name);
+entrystore::EntryRecord chineseRecord(const std::string& name);
 
 std::string readWholeFile(const std::filesystem::path& path);
 void writeWholeFile(const std::filesystem::path& path, std::string_view bytes);

@@ -31,6 +31,12 @@
 #include "namesearch/HanReadings.h"
 #include "namesearch/NameIndex.h"
 
+using entrystore::EntryStore;
+using entrystore::encodeRecord;
+using namesearch::DescriptionIndex;
+using namesearch::NameIndex;
+namespace han = namesearch::han;
+
 namespace {
 
 // Bytes in use on the heap, where the C library tells; 0 elsewhere.

@@ -14,6 +14,9 @@
 #include "BenchSite.h"
 #include "crawler/SucculentCrawler.h"
 
+using crawler::CrawlerSettings;
+using crawler::SucculentCrawler;
+
 namespace {
 
 // A body as a server that compresses its pages sends it. Compressed once here: cpp-httplib would

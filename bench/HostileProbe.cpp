@@ -31,6 +31,12 @@
 #include "picture/PictureBounds.h"
 #include "picture/PictureFile.h"
 
+using picture::PictureError;
+using picture::PixelBuffer;
+using picture::most_jpeg_bytes;
+using picture::readPictureFile;
+using picture::renderPanelJpeg;
+
 namespace {
 
 constexpr int runs = 3;

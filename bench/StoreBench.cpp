@@ -6,6 +6,11 @@
 #include "entrystore/EntryStore.h"
 #include "entrystore/RecordCodec.h"
 
+using entrystore::EntryRecord;
+using entrystore::EntryStore;
+using entrystore::decodeRecord;
+using entrystore::encodeRecord;
+
 namespace {
 
 void BM_EncodeRecord(benchmark::State& state) {

@@ -17,6 +17,15 @@
 #include "entrystore/EntryRecord.h"
 #include "entrystore/RecordCodec.h"
 
+using crawler::CrawlError;
+using crawler::HtmlDocument;
+using crawler::decodeGbk;
+using crawler::parseDetailPage;
+using entrystore::EntryRecord;
+using entrystore::RecordValue;
+using entrystore::decodeRecord;
+using entrystore::encodeRecord;
+
 namespace {
 
 constexpr std::array<std::string_view, 11> labels = {

@@ -8,6 +8,11 @@
 #include "entrystore/EntryRecord.h"
 #include "entrystore/RecordCodec.h"
 
+using entrystore::EntryRecord;
+using entrystore::RecordValue;
+using entrystore::decodeRecord;
+using entrystore::encodeRecord;
+
 namespace {
 
 // Lists more than two levels deep would make the recursive destructor and comparison a stack

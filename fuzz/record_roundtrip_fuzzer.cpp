@@ -13,6 +13,11 @@
 #include "entrystore/EntryRecord.h"
 #include "entrystore/RecordCodec.h"
 
+using entrystore::EntryRecord;
+using entrystore::RecordValue;
+using entrystore::decodeRecord;
+using entrystore::encodeRecord;
+
 namespace {
 
 constexpr int intro_lines = 11;

@@ -25,6 +25,15 @@
 
 namespace fs = std::filesystem;
 
+using crawler::CrawlError;
+using crawler::HtmlDocument;
+using crawler::ListItem;
+using crawler::decodeGbk;
+using crawler::parseDetailPage;
+using crawler::readListItems;
+using entrystore::EntryRecord;
+using entrystore::encodeRecord;
+
 namespace {
 
 std::string readFile(const fs::path& path) {

@@ -21,6 +21,8 @@
 
 namespace fs = std::filesystem;
 
+using entrystore::decodeRecord;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

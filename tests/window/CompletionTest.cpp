@@ -15,6 +15,8 @@
 #include "SiteFixture.h"
 #include "WindowFixture.h"
 
+using crawler::CrawlerSettings;
+
 namespace {
 
 QStringList rows(const QAbstractItemModel& model) {

@@ -6,6 +6,8 @@
 #include "DescriptionText.h"
 #include "WindowFixture.h"
 
+using entrystore::EntryStore;
+
 namespace {
 
 const QString ellipsis(QChar(0x2026));

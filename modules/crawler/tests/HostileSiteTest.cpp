@@ -22,6 +22,8 @@
 
 namespace fs = std::filesystem;
 
+namespace crawler {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -494,3 +496,5 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileSiteTest, ::testing::ValuesIn(hostileRows(
                          });
 
 }  // namespace
+
+}  // namespace crawler

@@ -11,6 +11,13 @@
 
 namespace fs = std::filesystem;
 
+using entrystore::DataDirLock;
+using entrystore::EntryStore;
+using entrystore::RecordValue;
+using entrystore::decodeRecord;
+
+namespace crawler {
+
 namespace {
 
 class SucculentCrawlerTest : public ::testing::Test, public SiteFixture {
@@ -216,3 +223,5 @@ TEST_F(SucculentCrawlerTest, StorageFailureEndsTheStep) {
 }
 
 }  // namespace
+
+}  // namespace crawler

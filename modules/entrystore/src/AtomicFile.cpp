@@ -15,6 +15,10 @@
 
 namespace fs = std::filesystem;
 
+using text::isLowerHexDigit;
+
+namespace entrystore {
+
 namespace {
 
 constexpr std::string_view temporary_marker = ".tmp-";
@@ -81,3 +85,5 @@ void removeStaleTemporaries(const fs::path& directory) {
         discard(path);
     }
 }
+
+}  // namespace entrystore

@@ -4,6 +4,8 @@
 
 namespace fs = std::filesystem;
 
+namespace entrystore {
+
 // Taking and dropping the lock are each platform's own (PosixDataDirLock.cpp,
 // WindowsDataDirLock.cpp); where it lives and how it moves are the same everywhere.
 
@@ -32,3 +34,5 @@ DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
 DataDirLock::~DataDirLock() {
     reset();
 }
+
+}  // namespace entrystore

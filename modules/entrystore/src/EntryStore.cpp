@@ -12,6 +12,10 @@
 
 namespace fs = std::filesystem;
 
+using text::isValidUtf8;
+
+namespace entrystore {
+
 namespace {
 
 const fs::path picture_file = "show.jpg";
@@ -134,3 +138,5 @@ EntryStore::SaveResult EntryStore::saveEntry(const EntryRecord& record,
 fs::path EntryStore::entryDir(const std::string& name) const {
     return data_dir / fs::u8path(name);
 }
+
+}  // namespace entrystore

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+namespace entrystore {
+
 // The file operations whose Windows form differs from the POSIX one; PosixFiles.cpp and
 // WindowsFiles.cpp each give one form.
 
@@ -24,3 +26,5 @@ bool platformReachesPath(const std::filesystem::path& path);
 
 // False for names this platform's file system cannot hold as they are.
 bool platformAcceptsName(std::string_view name);
+
+}  // namespace entrystore

@@ -9,6 +9,8 @@
 
 namespace fs = std::filesystem;
 
+namespace entrystore {
+
 namespace {
 
 [[noreturn]] void failOn(const fs::path& lock_file, int error) {
@@ -52,3 +54,5 @@ void DataDirLock::reset() noexcept {
         lock_handle = no_handle;
     }
 }
+
+}  // namespace entrystore

@@ -10,6 +10,8 @@
 
 namespace fs = std::filesystem;
 
+namespace entrystore {
+
 namespace {
 
 class FileDescriptor {
@@ -76,3 +78,5 @@ bool platformReachesPath(const fs::path&) {
 bool platformAcceptsName(std::string_view) {
     return true;
 }
+
+}  // namespace entrystore

@@ -6,6 +6,8 @@
 
 namespace fs = std::filesystem;
 
+namespace entrystore {
+
 namespace {
 
 [[noreturn]] void failOn(const fs::path& lock_file, DWORD error) {
@@ -48,3 +50,5 @@ void DataDirLock::reset() noexcept {
         lock_handle = no_handle;
     }
 }
+
+}  // namespace entrystore

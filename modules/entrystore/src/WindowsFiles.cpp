@@ -11,6 +11,8 @@
 
 namespace fs = std::filesystem;
 
+namespace entrystore {
+
 namespace {
 
 class FileHandle {
@@ -147,3 +149,5 @@ bool platformReachesPath(const fs::path& path) {
 bool platformAcceptsName(std::string_view name) {
     return isWindowsFileName(name);
 }
+
+}  // namespace entrystore

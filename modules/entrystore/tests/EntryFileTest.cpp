@@ -13,10 +13,11 @@
 
 namespace fs = std::filesystem;
 
+namespace entrystore {
+
 namespace {
 
 using files::FileReader;
-using files::readFile;
 
 EntryRecord recordWith(const std::string& line) {
     return EntryRecord{"玉露", "http://example.org/a.jpg", std::vector<std::string>(11, line)};
@@ -36,7 +37,7 @@ TEST(EntryFile, OpenReaderDoesNotStopASave) {
 
     EXPECT_EQ(picture.readAll(), "old picture");
     EXPECT_EQ(record.readAll(), encodeRecord(recordWith("旧")));
-    EXPECT_EQ(readFile(entry / "show.jpg"), "new picture");
+    EXPECT_EQ(FileReader(entry / "show.jpg").readAll(), "new picture");
     EXPECT_EQ(store.loadRecord("玉露"), recordWith("新").intro);
 }
 
@@ -57,7 +58,7 @@ TEST(EntryFile, SavesAndQueriesOfOneEntryRunSideBySide) {
     std::thread query([&] {
         while (saving || reads == 0) {
             try {
-                const std::string picture = readFile(picture_path);
+                const std::string picture = FileReader(picture_path).readAll();
                 torn += picture != pictures[0] && picture != pictures[1];
             } catch (const fs::filesystem_error&) {
                 ++missing;
@@ -82,3 +83,5 @@ TEST(EntryFile, SavesAndQueriesOfOneEntryRunSideBySide) {
 }
 
 }  // namespace
+
+}  // namespace entrystore

@@ -22,6 +22,8 @@
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
+namespace entrystore {
+
 namespace {
 
 const std::string picture = "\xFF\xD8\xFF\xE0 not really a jpeg";
@@ -349,3 +351,5 @@ TEST(EntryStore, LoadRecordReportsEveryUnusableRecordAsMissing) {
 }
 
 }  // namespace
+
+}  // namespace entrystore

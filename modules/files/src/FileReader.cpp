@@ -27,8 +27,4 @@ std::string FileReader::readAll() {
     return content;
 }
 
-std::string readFile(const fs::path& path) {
-    return FileReader(path).readAll();
-}
-
 }  // namespace files

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using files::readFile;
+using files::FileReader;
 using files::readRegularFile;
 
 TEST(EntryFile, ReadsRegularFilesWholeAndRefusesTheRest) {
@@ -28,10 +28,10 @@ TEST(EntryFile, ReadsRegularFilesWholeAndRefusesTheRest) {
     writeFile(root / "large", large);
     fs::create_directory(root / "folder");
 
-    EXPECT_EQ(readFile(root / "empty"), "");
-    EXPECT_EQ(readFile(root / "large"), large);
-    EXPECT_THROW(readFile(root / "missing"), fs::filesystem_error);
-    EXPECT_THROW(readFile(root / "folder"), fs::filesystem_error);
+    EXPECT_EQ(FileReader(root / "empty").readAll(), "");
+    EXPECT_EQ(FileReader(root / "large").readAll(), large);
+    EXPECT_THROW(FileReader(root / "missing").readAll(), fs::filesystem_error);
+    EXPECT_THROW(FileReader(root / "folder").readAll(), fs::filesystem_error);
 }
 
 // The bound holds at its very byte, and only the file itself counts: what a link leads to, or a

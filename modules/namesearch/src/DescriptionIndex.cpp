@@ -8,6 +8,12 @@
 #include "namesearch/HanReadings.h"
 #include "text/Utf8.h"
 
+using text::appendUtf8;
+using text::decodeUtf8;
+using text::utf8Length;
+
+namespace namesearch {
+
 namespace {
 
 // A record's line may hold anything; shown on one row and kept one to a line, its control
@@ -189,3 +195,5 @@ std::size_t DescriptionIndex::memoryBytes() const {
     return names_text.capacity() + folded.capacity() + written_text.capacity() +
            written.capacity() * sizeof(Written) + entries.capacity() * sizeof(Entry);
 }
+
+}  // namespace namesearch

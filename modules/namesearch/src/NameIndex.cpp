@@ -11,6 +11,13 @@
 #include "namesearch/HanReadings.h"
 #include "text/Utf8.h"
 
+using text::appendUtf8;
+using text::decodeUtf8;
+using text::isValidUtf8;
+using text::nextCodePoint;
+
+namespace namesearch {
+
 namespace {
 
 // Ranks, best first, as the class comment lists them.
@@ -246,3 +253,5 @@ bool NameIndex::canMatchReadings(const Entry& entry, const Query& query, std::st
 std::size_t NameIndex::memoryBytes() const {
     return text.capacity() + folded_text.capacity() + entries.capacity() * sizeof(Entry);
 }
+
+}  // namespace namesearch

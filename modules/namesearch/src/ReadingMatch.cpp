@@ -5,6 +5,10 @@
 #include "namesearch/HanReadings.h"
 #include "text/Utf8.h"
 
+using text::nextCodePoint;
+
+namespace namesearch {
+
 namespace {
 
 // Kinds of path through the name, by how they began and how they were typed; the numbers are the
@@ -135,3 +139,5 @@ void ReadingMatcher::step(char32_t character, Paths& paths, int last_kind,
     }
     paths = next;
 }
+
+}  // namespace namesearch

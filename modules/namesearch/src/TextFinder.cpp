@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace namesearch {
+
 void countBytes(ByteCounts& counts, std::string_view text) {
     for (const char byte : text) {
         ++counts[static_cast<unsigned char>(byte)];
@@ -40,3 +42,5 @@ std::size_t TextFinder::in(std::string_view text, std::size_t from) const {
     }
     return std::string_view::npos;
 }
+
+}  // namespace namesearch

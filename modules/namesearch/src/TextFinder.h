@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace namesearch {
+
 // How often each byte occurs in the texts a finder will search.
 using ByteCounts = std::array<std::size_t, 256>;
 
@@ -35,3 +37,5 @@ private:
     std::size_t rare = 0;
     bool by_rare_byte = false;
 };
+
+}  // namespace namesearch

@@ -3,6 +3,8 @@
 #include "files/FileReader.h"
 #include "picture/PictureBounds.h"
 
+namespace picture {
+
 std::string readPictureFile(const std::filesystem::path& path) {
     try {
         // Read so that an update may replace the picture meanwhile.
@@ -15,3 +17,5 @@ std::string readPictureFile(const std::filesystem::path& path) {
         throw PictureError(error.what());
     }
 }
+
+}  // namespace picture

@@ -1,5 +1,7 @@
 #include "text/Utf8.h"
 
+namespace text {
+
 namespace {
 
 // The second byte carries the range checks the lead byte cannot: C0 and C1 open only overlongs,
@@ -86,3 +88,5 @@ void appendUtf8(std::string& text, char32_t character) {
     bytes[0] = static_cast<char>(lead_bits[length] | character);
     text.append(bytes, length);
 }
+
+}  // namespace text

@@ -4,6 +4,8 @@
 
 #include "text/Utf8.h"
 
+namespace text {
+
 namespace {
 
 TEST(Utf8, SequenceLengthFollowsTheLeadBytesHighBits) {
@@ -117,3 +119,5 @@ TEST(Utf8, NextCodePointReadsBackWhatAppendWrote) {
 }
 
 }  // namespace
+
+}  // namespace text

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace entrystore {
+
 // The right to write into a data directory, held by one writer at a time across processes: an
 // exclusive lock on the file "<data directory>.lock" beside it (flock on POSIX, LockFileEx on
 // Windows). Those locks belong to the open file, so the operating system drops them when the
@@ -35,3 +37,5 @@ private:
 
     std::intptr_t lock_handle;  // a file descriptor, or a Windows HANDLE
 };
+
+}  // namespace entrystore

@@ -8,6 +8,8 @@
 
 #include "entrystore/EntryRecord.h"
 
+namespace entrystore {
+
 // The collection on disk: one directory per entry, named by the entry, holding "show.jpg" (the
 // picture as served) and "info.pkl" (the encoded record). Every call goes to the file system
 // afresh.
@@ -49,3 +51,5 @@ private:
 
     std::filesystem::path data_dir;
 };
+
+}  // namespace entrystore

@@ -35,7 +35,4 @@ private:
     std::uintmax_t measured_size = 0;
 };
 
-// The whole content of `path`, read through a FileReader.
-std::string readFile(const std::filesystem::path& path);
-
 }  // namespace files

@@ -11,6 +11,8 @@
 
 #include "namesearch/NameIndex.h"
 
+namespace namesearch {
+
 // The collection's description lines prepared for finding the entries whose lines hold a typed
 // text: Chinese as a substring, traditional characters read as simplified, letters without case.
 // Each entry's lines are kept folded, one after the other in a single buffer that a keystroke scans;
@@ -96,3 +98,5 @@ private:
     // How often each byte occurs in `folded`: a keystroke looks first for its rarest byte.
     std::array<std::size_t, 256> byte_counts{};
 };
+
+}  // namespace namesearch

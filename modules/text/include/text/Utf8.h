@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace text {
+
 // A byte that continues a sequence rather than opening one (10xxxxxx).
 constexpr bool isUtf8Continuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -50,3 +52,5 @@ constexpr std::size_t utf8Length(char32_t character) {
 // Appends a code point as UTF-8; the caller passes only code points that are valid (no surrogates,
 // nothing above U+10FFFF).
 void appendUtf8(std::string& text, char32_t character);
+
+}  // namespace text
