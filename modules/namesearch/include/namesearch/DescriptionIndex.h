@@ -58,8 +58,8 @@ public:
     std::vector<Match> find(std::string_view typed) const;
     std::string_view name(std::uint32_t entry) const;
     MatchedLine line(const Match& match) const;
-    // The entry's place in name order, if it has lines here.
-    std::optional<std::uint32_t> entryNamed(std::string_view name) const;
+    // The place in name order of the entry named `wanted`, if it has lines here.
+    std::optional<std::uint32_t> entryNamed(std::string_view wanted) const;
 
     std::size_t size() const { return entries.size(); }
     // Bytes of description text the index holds, as read from the records.
