@@ -15,8 +15,8 @@
 #include "crawler/GbkDecoder.h"
 #include "crawler/HtmlDocument.h"
 
-using crawler::HtmlDocument;
 using crawler::decodeGbk;
+using crawler::HtmlDocument;
 using crawler::parseDetailPage;
 using picture::PixelBuffer;
 

@@ -10,8 +10,8 @@
 
 namespace fs = std::filesystem;
 
-using entrystore::EntryRecord;
 using entrystore::encodeRecord;
+using entrystore::EntryRecord;
 
 BenchSite::BenchSite() {
     std::string pattern = (fs::temp_directory_path() / "halvorin-bench-XXXXXX").string();

@@ -31,8 +31,8 @@
 #include "namesearch/HanReadings.h"
 #include "namesearch/NameIndex.h"
 
-using entrystore::EntryStore;
 using entrystore::encodeRecord;
+using entrystore::EntryStore;
 using namesearch::DescriptionIndex;
 using namesearch::NameIndex;
 namespace han = namesearch::han;

@@ -31,9 +31,9 @@
 #include "picture/PictureBounds.h"
 #include "picture/PictureFile.h"
 
+using picture::most_jpeg_bytes;
 using picture::PictureError;
 using picture::PixelBuffer;
-using picture::most_jpeg_bytes;
 using picture::readPictureFile;
 using picture::renderPanelJpeg;
 

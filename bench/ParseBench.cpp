@@ -7,8 +7,8 @@
 #include "crawler/GbkDecoder.h"
 #include "crawler/HtmlDocument.h"
 
-using crawler::HtmlDocument;
 using crawler::decodeGbk;
+using crawler::HtmlDocument;
 using crawler::parseDetailPage;
 
 namespace {

@@ -6,10 +6,10 @@
 #include "entrystore/EntryStore.h"
 #include "entrystore/RecordCodec.h"
 
-using entrystore::EntryRecord;
-using entrystore::EntryStore;
 using entrystore::decodeRecord;
 using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+using entrystore::EntryStore;
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include "entrystore/RecordCodec.h"
 
 using crawler::CrawlError;
-using crawler::HtmlDocument;
 using crawler::decodeGbk;
+using crawler::HtmlDocument;
 using crawler::parseDetailPage;
-using entrystore::EntryRecord;
-using entrystore::RecordValue;
 using entrystore::decodeRecord;
 using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+using entrystore::RecordValue;
 
 namespace {
 

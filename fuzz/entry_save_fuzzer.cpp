@@ -23,9 +23,9 @@
 
 namespace fs = std::filesystem;
 
+using entrystore::encodeRecord;
 using entrystore::EntryRecord;
 using entrystore::EntryStore;
-using entrystore::encodeRecord;
 
 namespace {
 

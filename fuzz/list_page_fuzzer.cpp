@@ -14,9 +14,9 @@
 #include "crawler/ListPage.h"
 
 using crawler::CrawlError;
+using crawler::decodeGbk;
 using crawler::HtmlDocument;
 using crawler::ListItem;
-using crawler::decodeGbk;
 using crawler::readListItems;
 using crawler::readPageCount;
 

@@ -15,9 +15,9 @@
 #include "crawler/ListPage.h"
 
 using crawler::CrawlError;
+using crawler::decodeGbk;
 using crawler::FetchLimits;
 using crawler::HtmlDocument;
-using crawler::decodeGbk;
 using crawler::parseDetailPage;
 using crawler::readListItems;
 

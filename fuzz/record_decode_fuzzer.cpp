@@ -8,10 +8,10 @@
 #include "entrystore/EntryRecord.h"
 #include "entrystore/RecordCodec.h"
 
-using entrystore::EntryRecord;
-using entrystore::RecordValue;
 using entrystore::decodeRecord;
 using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+using entrystore::RecordValue;
 
 namespace {
 

@@ -26,13 +26,13 @@
 namespace fs = std::filesystem;
 
 using crawler::CrawlError;
+using crawler::decodeGbk;
 using crawler::HtmlDocument;
 using crawler::ListItem;
-using crawler::decodeGbk;
 using crawler::parseDetailPage;
 using crawler::readListItems;
-using entrystore::EntryRecord;
 using entrystore::encodeRecord;
+using entrystore::EntryRecord;
 
 namespace {
 

@@ -12,7 +12,6 @@
 
 namespace fs = std::filesystem;
 
-
 namespace {
 
 const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");

@@ -12,9 +12,9 @@
 namespace fs = std::filesystem;
 
 using entrystore::DataDirLock;
+using entrystore::decodeRecord;
 using entrystore::EntryStore;
 using entrystore::RecordValue;
-using entrystore::decodeRecord;
 
 namespace crawler {
 

@@ -14,8 +14,8 @@ namespace entrystore {
 std::error_code writeDurably(const std::filesystem::path& path, std::string_view bytes);
 
 // Renames `from` over `to`: a reader sees the old file or the new one. Goes ahead while an
-// files::FileReader holds `to` open; where the system refuses that, `to` is first renamed to `aside`
-// (a free name that removeStaleTemporaries clears) and removed after.
+// files::FileReader holds `to` open; where the system refuses that, `to` is first renamed to
+// `aside` (a free name that removeStaleTemporaries clears) and removed after.
 std::error_code replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
                             const std::filesystem::path& aside);
 

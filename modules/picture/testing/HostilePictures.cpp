@@ -6,9 +6,9 @@
 #include "PictureMakers.h"
 #include "picture/PictureBounds.h"
 
-using picture::PixelBuffer;
 using picture::most_jpeg_bytes;
 using picture::most_lossy_webp_bytes;
+using picture::PixelBuffer;
 
 namespace {
 

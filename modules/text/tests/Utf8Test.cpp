@@ -92,12 +92,12 @@ TEST(Utf8, DecodeReplacesEachMalformedByteAndResumesAtTheNext) {
         {"", U""},
         {"a\xE7\x8E\x89", U"a\u7389"},
         {"\xF0\x9F\x92\xA7", U"\U0001F4A7"},
-        {"\xE7\x8E" "a", U"\uFFFD\uFFFDa"},        // cut short by an ASCII byte
-        {"\xE7\x8E", U"\uFFFD\uFFFD"},           // cut short by the end
-        {"\xC0\x80", U"\uFFFD\uFFFD"},           // overlong
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"\xE7\x8E!", U"\uFFFD\uFFFD!"},                    // cut short by an ASCII byte
+        {"\xE7\x8E", U"\uFFFD\uFFFD"},                      // cut short by the end
+        {"\xC0\x80", U"\uFFFD\uFFFD"},                      // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
         {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
-        {"\x8E\xE7\x8E\x89", U"\uFFFD\u7389"},   // a lone continuation byte before a good one
+        {"\x8E\xE7\x8E\x89", U"\uFFFD\u7389"},  // a lone continuation byte before a good one
     };
     for (const auto& c : cases) {
         EXPECT_EQ(decodeUtf8(c.bytes), c.decoded) << testing::PrintToString(c.bytes);
