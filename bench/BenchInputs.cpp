@@ -14,6 +14,11 @@
 #include "crawler/GbkDecoder.h"
 #include "crawler/HtmlDocument.h"
 
+using crawler::decodeGbk;
+using crawler::HtmlDocument;
+using crawler::parseDetailPage;
+using picture::PixelBuffer;
+
 namespace {
 
 // Three bands of fine noise over gradients that run across the picture in different directions,

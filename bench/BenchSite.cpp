@@ -5,6 +5,9 @@
 
 namespace fs = std::filesystem;
 
+using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+
 BenchSite::BenchSite() {
     fs::create_directories(site_root / "resources" / "icon");
     fs::create_directories(dataDir());

@@ -23,4 +23,4 @@ private:
 };
 
 // A record as the crawler stores it: eleven labelled Chinese description lines.
-EntryRecord chineseRecord(const std::string& name);
+entrystore::EntryRecord chineseRecord(const std::string& name);

@@ -32,6 +32,12 @@
 #include "namesearch/HanReadings.h"
 #include "namesearch/NameIndex.h"
 
+using entrystore::encodeRecord;
+using entrystore::EntryStore;
+using namesearch::DescriptionIndex;
+using namesearch::NameIndex;
+namespace han = namesearch::han;
+
 namespace {
 
 // Bytes in use on the heap, where the C library tells; 0 elsewhere.

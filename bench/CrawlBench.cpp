@@ -14,6 +14,9 @@
 #include "Compression.h"
 #include "crawler/SucculentCrawler.h"
 
+using crawler::CrawlerSettings;
+using crawler::SucculentCrawler;
+
 namespace {
 
 // Serves a page gzip-encoded, as a server that compresses its pages sends it. Compressed once,

@@ -33,6 +33,12 @@
 #include "picture/PictureBounds.h"
 #include "picture/PictureFile.h"
 
+using picture::most_jpeg_bytes;
+using picture::PictureError;
+using picture::PixelBuffer;
+using picture::readPictureFile;
+using picture::renderPanelJpeg;
+
 namespace {
 
 constexpr int runs = 3;

@@ -16,6 +16,10 @@
 #include "picture/PanelPicture.h"
 #include "picture/PictureFile.h"
 
+using picture::lanczosResize;
+using picture::readPictureFile;
+using picture::renderPanelJpeg;
+
 namespace {
 
 enum class Picture { typical_jpeg, truecolour_png, large_jpeg };

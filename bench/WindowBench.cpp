@@ -13,6 +13,9 @@
 #include "Halvorin.h"
 #include "entrystore/EntryStore.h"
 
+using entrystore::EntryRecord;
+using entrystore::EntryStore;
+
 namespace {
 
 // Everything start-up does after the application object exists: the window built, its start-up

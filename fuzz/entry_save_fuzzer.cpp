@@ -23,6 +23,10 @@
 
 namespace fs = std::filesystem;
 
+using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+using entrystore::EntryStore;
+
 namespace {
 
 // Often enough that listing the data directory after every save stays cheap, seldom enough that

@@ -24,6 +24,15 @@
 
 namespace fs = std::filesystem;
 
+using crawler::CrawlError;
+using crawler::decodeGbk;
+using crawler::HtmlDocument;
+using crawler::ListItem;
+using crawler::parseDetailPage;
+using crawler::readListItems;
+using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+
 namespace {
 
 // One string as FuzzedDataProvider::ConsumeRandomLengthString reads it back: a backslash is

@@ -22,6 +22,8 @@
 
 namespace fs = std::filesystem;
 
+using entrystore::decodeRecord;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -16,6 +16,8 @@
 #include "SiteFixture.h"
 #include "WindowFixture.h"
 
+using crawler::CrawlerSettings;
+
 namespace {
 
 QStringList rows(const QAbstractItemModel& model) {

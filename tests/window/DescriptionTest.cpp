@@ -7,6 +7,8 @@
 #include "Files.h"
 #include "WindowFixture.h"
 
+using entrystore::EntryStore;
+
 namespace {
 
 const QString ellipsis(QChar(0x2026));

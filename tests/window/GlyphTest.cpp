@@ -16,6 +16,8 @@
 
 namespace fs = std::filesystem;
 
+using crawler::CrawlerSettings;
+
 namespace {
 
 // Whether Qt draws `code_point` in `font`, or in one of the fallback fonts it picks for it, with a

@@ -5,6 +5,8 @@
 #include "NameCompleter.h"
 #include "ProposalModel.h"
 
+using namesearch::NameIndex;
+
 namespace {
 
 QStringList rows(const ProposalModel& model) {

@@ -11,6 +11,8 @@
 #include "crawler/CrawlError.h"
 #include "crawler/GbkDecoder.h"
 
+namespace crawler {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -292,3 +294,5 @@ TEST(DetailPageTest, LeavesBlockLinesBareWhenThePageHasFewBlocks) {
 }
 
 }  // namespace
+
+}  // namespace crawler

@@ -8,6 +8,8 @@
 
 #include "Files.h"
 
+namespace crawler {
+
 namespace {
 
 std::string hex(std::string_view bytes) {
@@ -83,3 +85,5 @@ TEST(GbkDecoderTest, ReplacesEachBadByteAndGoesOnAtTheNext) {
 }
 
 }  // namespace
+
+}  // namespace crawler

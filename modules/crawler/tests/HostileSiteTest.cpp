@@ -23,6 +23,8 @@
 
 namespace fs = std::filesystem;
 
+namespace crawler {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -495,3 +497,5 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileSiteTest, ::testing::ValuesIn(hostileRows(
                          });
 
 }  // namespace
+
+}  // namespace crawler

@@ -8,6 +8,8 @@
 #include "crawler/CrawlError.h"
 #include "crawler/GbkDecoder.h"
 
+namespace crawler {
+
 namespace {
 
 HtmlDocument pageWithCount(const std::string& strong_content) {
@@ -115,3 +117,5 @@ TEST(ListPageTest, FailsWhenAnyItemLacksTitlePictureOrLink) {
 }
 
 }  // namespace
+
+}  // namespace crawler

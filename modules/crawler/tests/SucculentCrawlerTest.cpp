@@ -12,6 +12,13 @@
 
 namespace fs = std::filesystem;
 
+using entrystore::DataDirLock;
+using entrystore::decodeRecord;
+using entrystore::EntryStore;
+using entrystore::RecordValue;
+
+namespace crawler {
+
 namespace {
 
 class SucculentCrawlerTest : public ::testing::Test, public SiteFixture {
@@ -217,3 +224,5 @@ TEST_F(SucculentCrawlerTest, StorageFailureEndsTheStep) {
 }
 
 }  // namespace
+
+}  // namespace crawler

@@ -23,6 +23,8 @@
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
+namespace entrystore {
+
 namespace {
 
 const std::string picture = "\xFF\xD8\xFF\xE0 not really a jpeg";
@@ -350,3 +352,5 @@ TEST(EntryStore, LoadRecordReportsEveryUnusableRecordAsMissing) {
 }
 
 }  // namespace
+
+}  // namespace entrystore

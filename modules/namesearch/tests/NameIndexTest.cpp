@@ -5,6 +5,8 @@
 
 #include "namesearch/NameIndex.h"
 
+namespace namesearch {
+
 // The ranks themselves are checked in NameRankingTest.cpp; these are the index's own limits and
 // the pruning behind the limit.
 namespace {
@@ -112,3 +114,5 @@ TEST(NameIndexTest, AtMostTheBoundOfNamesIsKept) {
 }
 
 }  // namespace
+
+}  // namespace namesearch

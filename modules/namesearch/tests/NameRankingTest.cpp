@@ -5,6 +5,7 @@
 
 #include "namesearch/NameIndex.h"
 
+namespace namesearch {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -61,3 +62,5 @@ TEST(NameRankingTest, FullSyllablesRankAboveInitialsAndInitialsAboveVariants) {
 }
 
 }  // namespace
+
+}  // namespace namesearch
