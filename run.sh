@@ -20,7 +20,7 @@ fi
 scripts/install-deps.sh
 # Both settings are passed every time, so that a build for another site does not stick.
 cmake --preset release -DHALVORIN_BUILD_DEMO_SITE="$use_demo" -DSUCCULENT_SITE_ROOT="$site_root"
-cmake --build build/release
+cmake --build --preset release
 
 if [ "$use_demo" = ON ]; then
     build/release/demo-site/Halvorin-demo-site "$demo_port" resources/demo-site &

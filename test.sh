@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
+# The same steps as `cmake --workflow --preset test`, run one by one to pass ctest the job count and
+# any arguments given here.
 cmake --preset test
-cmake --build build/test
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
+cmake --build --preset test
+ctest --preset test -j "$(nproc)" "$@"

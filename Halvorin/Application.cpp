@@ -10,6 +10,8 @@
 #include "ScreenScaling.h"
 #include "WindowsFonts.h"
 
+using crawler::CrawlerSettings;
+
 int runHalvorin(int argc, char** argv, CrawlerSettings crawler_settings,
                 const std::function<void(Halvorin&)>& shown) {
     scaleWithTheScreen();

@@ -10,7 +10,7 @@
 // far, so there is no point in queueing more.
 class CoalescingWorker {
 public:
-    explicit CoalescingWorker(std::function<void()> job);
+    explicit CoalescingWorker(std::function<void()> work);
     // Waits for a run in progress; a run that has not started is dropped.
     ~CoalescingWorker();
 

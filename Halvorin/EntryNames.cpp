@@ -5,6 +5,8 @@
 
 namespace fs = std::filesystem;
 
+using entrystore::EntryStore;
+
 std::vector<std::string> listEntryNames(const EntryStore& store, std::size_t limit) {
     std::vector<std::string> names;
     std::error_code error;

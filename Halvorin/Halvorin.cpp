@@ -19,6 +19,14 @@
 #include "picture/PanelPicture.h"
 #include "picture/PictureFile.h"
 
+using crawler::CrawlerSettings;
+using crawler::SucculentCrawler;
+using entrystore::DataDirLock;
+using entrystore::EntryStore;
+using picture::PictureError;
+using picture::readPictureFile;
+using picture::renderPanelJpeg;
+
 namespace {
 
 const char* const icon_path = "resources/icon/icon.png";

@@ -37,7 +37,7 @@ class Halvorin : public QWidget {
 
 public:
     explicit Halvorin(QWidget* parent = nullptr);
-    explicit Halvorin(CrawlerSettings crawler_settings, QWidget* parent = nullptr);
+    explicit Halvorin(crawler::CrawlerSettings crawler_settings, QWidget* parent = nullptr);
     ~Halvorin() override;
 
     void find();
@@ -89,13 +89,13 @@ private:
     std::filesystem::path panel_source;
     PanelColours panel_colours;
 
-    EntryStore store;
+    entrystore::EntryStore store;
     std::mt19937 random;
-    CrawlerSettings crawler_settings;
+    crawler::CrawlerSettings crawler_settings;
     std::atomic<bool> updating{false};
     std::thread worker;
     // Taken on the GUI thread when a click starts an update, then handed to its crawler.
-    std::optional<DataDirLock> writer_lock;
+    std::optional<entrystore::DataDirLock> writer_lock;
     // Owned by the worker for the whole of an update.
-    std::unique_ptr<SucculentCrawler> crawler_handle;
+    std::unique_ptr<crawler::SucculentCrawler> crawler_handle;
 };

@@ -10,6 +10,10 @@
 #include "ProposalDelegate.h"
 #include "ProposalModel.h"
 
+using entrystore::EntryStore;
+using namesearch::DescriptionIndex;
+using namesearch::NameIndex;
+
 NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* parent)
     : QObject(parent),
       line_edit(edit),

@@ -29,7 +29,7 @@ public:
     // The popup's rows at once, and the most names it proposes; description rows scroll.
     static constexpr int screenful = 10;
 
-    NameCompleter(QLineEdit* line_edit, EntryStore store, QObject* parent = nullptr);
+    NameCompleter(QLineEdit* line_edit, entrystore::EntryStore store, QObject* parent = nullptr);
     ~NameCompleter() override;
 
     void refresh();
@@ -51,13 +51,13 @@ private:
 
     QLineEdit* line_edit;
     // Never changed after construction, so the listing thread reads it without a lock.
-    const EntryStore store;
+    const entrystore::EntryStore store;
     ProposalModel* proposals;
     QCompleter* completer;
     // The listing thread hands its index over here, under a lock of our own rather than inside a
     // queued call, so that ThreadSanitizer sees the hand-over (it can't see into Qt's event queue).
     std::mutex listed_mutex;
-    std::shared_ptr<const NameIndex> listed;
-    std::shared_ptr<const DescriptionIndex> listed_descriptions;
+    std::shared_ptr<const namesearch::NameIndex> listed;
+    std::shared_ptr<const namesearch::DescriptionIndex> listed_descriptions;
     std::unique_ptr<CoalescingWorker> lister;
 };

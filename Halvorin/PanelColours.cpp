@@ -2,6 +2,8 @@
 
 #include <QPalette>
 
+using picture::Backdrop;
+
 namespace {
 
 const QColor light_placeholder(0xe0, 0xe0, 0xe0);

@@ -12,7 +12,7 @@ struct PanelColours {
     // Fills the panel in place of a picture that can't be shown.
     QColor placeholder;
     // Shows through the transparent parts of a picture.
-    Backdrop backdrop;
+    picture::Backdrop backdrop;
 
     bool operator==(const PanelColours& other) const {
         return placeholder == other.placeholder && backdrop.red == other.backdrop.red &&

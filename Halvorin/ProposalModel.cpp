@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+using namesearch::DescriptionIndex;
+using namesearch::NameIndex;
+
 namespace {
 
 // QString positions count UTF-16 units; the index counts code points.

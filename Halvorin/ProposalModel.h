@@ -29,9 +29,9 @@ public:
     explicit ProposalModel(std::size_t limit, QObject* parent = nullptr);
 
     // Takes a new listing of the collection; the rows stay until the next proposal.
-    void setIndex(std::shared_ptr<const NameIndex> names,
-                  std::shared_ptr<const DescriptionIndex> descriptions =
-                      std::make_shared<const DescriptionIndex>());
+    void setIndex(std::shared_ptr<const namesearch::NameIndex> names,
+                  std::shared_ptr<const namesearch::DescriptionIndex> descriptions =
+                      std::make_shared<const namesearch::DescriptionIndex>());
     void propose(const QString& typed);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -39,14 +39,14 @@ public:
 
 private:
     void findInDescriptions(const std::string& typed);
-    QVariant describedData(const DescriptionIndex::Match& match, int role) const;
+    QVariant describedData(const namesearch::DescriptionIndex::Match& match, int role) const;
 
     std::size_t limit;
-    std::shared_ptr<const NameIndex> name_index;
-    std::shared_ptr<const DescriptionIndex> description_index;
+    std::shared_ptr<const namesearch::NameIndex> name_index;
+    std::shared_ptr<const namesearch::DescriptionIndex> description_index;
     QStringList proposals;
     // Description rows hold only where they matched, and are read out of the index they came from
     // when the popup shows them: the typed text may match every entry.
-    std::shared_ptr<const DescriptionIndex> described_in;
-    std::vector<DescriptionIndex::Match> described;
+    std::shared_ptr<const namesearch::DescriptionIndex> described_in;
+    std::vector<namesearch::DescriptionIndex::Match> described;
 };

@@ -1,8 +1,6 @@
 #include "BenchInputs.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -10,10 +8,16 @@
 #include <cmath>
 #include <random>
 
+#include "Files.h"
 #include "PictureMakers.h"
 #include "crawler/DetailPage.h"
 #include "crawler/GbkDecoder.h"
 #include "crawler/HtmlDocument.h"
+
+using crawler::decodeGbk;
+using crawler::HtmlDocument;
+using crawler::parseDetailPage;
+using picture::PixelBuffer;
 
 namespace {
 
@@ -41,17 +45,6 @@ PixelBuffer photoLike(int width, int height, double noise_sigma) {
         }
     }
     return picture;
-}
-
-std::string readDetailFixture() {
-    const std::string path = std::string(HALVORIN_FIXTURES_DIR) + "/pages/detail_full.html";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 // Where a page grows when it is longer: the markup between `open` and the next `close`, repeated
@@ -100,7 +93,7 @@ std::string truecolourPng() {
 // text), in turn. Built from the fixture's own bytes, so the page stays GBK and its description
 // lines stay the same.
 std::string detailPageOfSize(std::size_t size) {
-    std::string page = readDetailFixture();
+    std::string page = readFixture("pages/detail_full.html");
     const Growth related = growthOf(page, "<ul class=\"relList\">", "</ul>");
     const Growth article = growthOf(page, "</h2>", "</div>");
     std::string more_related;
@@ -120,10 +113,7 @@ std::vector<std::vector<std::string>> demoSiteDescriptions() {
         std::filesystem::path(HALVORIN_SOURCE_DIR) / "resources" / "demo-site" / "duorou" / "html";
     std::vector<std::vector<std::string>> descriptions;
     for (const auto& page : std::filesystem::directory_iterator(pages)) {
-        std::ifstream in(page.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        descriptions.push_back(parseDetailPage(HtmlDocument::parse(decodeGbk(bytes.str()))));
+        descriptions.push_back(parseDetailPage(HtmlDocument::parse(decodeGbk(readFile(page.path())))));
     }
     if (descriptions.empty()) {
         throw std::runtime_error("no demo site pages in " + pages.string());

@@ -1,46 +1,25 @@
 #include "BenchSite.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-#include <vector>
-
+#include "Files.h"
 #include "entrystore/RecordCodec.h"
 
 namespace fs = std::filesystem;
 
+using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+
 BenchSite::BenchSite() {
-    std::string pattern = (fs::temp_directory_path() / "halvorin-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a directory under " + pattern);
-    }
-    site_root = pattern;
     fs::create_directories(site_root / "resources" / "icon");
     fs::create_directories(dataDir());
     fs::copy_file(fs::path(HALVORIN_SOURCE_DIR) / "resources" / "icon" / "icon.png",
                   site_root / "resources" / "icon" / "icon.png");
 }
 
-BenchSite::~BenchSite() {
-    std::error_code ignored;
-    fs::remove_all(site_root, ignored);
-}
-
 void BenchSite::addEntry(const std::string& name, std::string_view picture_bytes) const {
     const fs::path entry = dataDir() / fs::u8path(name);
     fs::create_directories(entry);
-    writeWholeFile(entry / "show.jpg", picture_bytes);
-    writeWholeFile(entry / "info.pkl", encodeRecord(chineseRecord(name)));
-}
-
-WorkingDirectory::WorkingDirectory(const fs::path& directory) : previous(fs::current_path()) {
-    fs::current_path(directory);
-}
-
-WorkingDirectory::~WorkingDirectory() {
-    std::error_code ignored;
-    fs::current_path(previous, ignored);
+    writeFile(entry / "show.jpg", picture_bytes);
+    writeFile(entry / "info.pkl", encodeRecord(chineseRecord(name)));
 }
 
 EntryRecord chineseRecord(const std::string& name) {
@@ -50,20 +29,4 @@ EntryRecord chineseRecord(const std::string& name) {
              "浇水量: 💧💧", "日照说明: 喜欢阳光充足的环境，夏季高温时适当遮阴，避免暴晒",
              "浇水说明: 生长期保持盆土微湿，干透浇透，冬季减少浇水保持干燥",
              "大类/属: 景天科拟石莲花属", "中文种名: " + name, "英文学名: Echeveria 'Lola'"}};
-}
-
-std::string readWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (!in || !(content << in.rdbuf())) {
-        throw std::runtime_error("cannot read " + path.string());
-    }
-    return content.str();
-}
-
-void writeWholeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
 }

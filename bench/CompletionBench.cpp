@@ -22,6 +22,7 @@
 
 #include "BenchInputs.h"
 #include "BenchSite.h"
+#include "CurrentDirectory.h"
 #include "EntryNames.h"
 #include "Halvorin.h"
 #include "NameCompleter.h"
@@ -30,6 +31,12 @@
 #include "namesearch/DescriptionIndex.h"
 #include "namesearch/HanReadings.h"
 #include "namesearch/NameIndex.h"
+
+using entrystore::encodeRecord;
+using entrystore::EntryStore;
+using namesearch::DescriptionIndex;
+using namesearch::NameIndex;
+namespace han = namesearch::han;
 
 namespace {
 
@@ -330,7 +337,7 @@ const bool keystrokes_registered = [] {
 void BM_KeystrokeInWindow(benchmark::State& state, const QString& typed) {
     const BenchSite site;
     storeCollection(site, collectionOf(name_count));
-    const WorkingDirectory inside(site.root());
+    const CurrentDirectory inside(site.root());
     Halvorin window;
     auto* completer = window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
     bool listed = false;

@@ -8,39 +8,21 @@
 #include <thread>
 
 #include <httplib.h>
-#include <zlib.h>
 
 #include "BenchInputs.h"
 #include "BenchSite.h"
+#include "Compression.h"
 #include "crawler/SucculentCrawler.h"
+
+using crawler::CrawlerSettings;
+using crawler::SucculentCrawler;
 
 namespace {
 
-// A body as a server that compresses its pages sends it. Compressed once here: cpp-httplib would
-// otherwise compress every response itself, with Brotli at its slowest setting, and the server's
-// work would swamp the crawler's in the real time.
-std::string gzipped(const std::string& body) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
-        Z_OK) {
-        throw std::runtime_error("zlib would not start");
-    }
-    std::string out(deflateBound(&stream, static_cast<uLong>(body.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
-    stream.avail_in = static_cast<uInt>(body.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END) {
-        throw std::runtime_error("zlib could not compress a page");
-    }
-    return out;
-}
-
-// Serves a page gzip-encoded. Its type is one cpp-httplib leaves alone; the crawler reads every
-// page as GBK whatever the type says.
+// Serves a page gzip-encoded, as a server that compresses its pages sends it. Compressed once,
+// beforehand: cpp-httplib would otherwise compress every response itself, with Brotli at its
+// slowest setting, and the server's work would swamp the crawler's in the real time. Its type is
+// one cpp-httplib leaves alone; the crawler reads every page as GBK whatever the type says.
 void servePage(httplib::Response& response, const std::string& compressed) {
     response.set_header("Content-Encoding", "gzip");
     response.set_content(compressed, "application/octet-stream");

@@ -25,12 +25,19 @@
 #include <QImage>
 
 #include "BenchSite.h"
+#include "Files.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
 #include "ProcessStatus.h"
 #include "picture/PanelPicture.h"
 #include "picture/PictureBounds.h"
 #include "picture/PictureFile.h"
+
+using picture::most_jpeg_bytes;
+using picture::PictureError;
+using picture::PixelBuffer;
+using picture::readPictureFile;
+using picture::renderPanelJpeg;
 
 namespace {
 
@@ -285,7 +292,7 @@ int runParent(int side, const std::string& only) {
                    pictures.end());
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::filesystem::path file = site.root() / ("picture-" + std::to_string(i));
-        writeWholeFile(file, pictures[i].bytes);
+        writeFile(file, pictures[i].bytes);
         const std::string command =
             self.string() + " --child '" + file.string() + "' " + std::to_string(side);
         // The least CPU time of a few runs, which load from elsewhere on the machine raises least,

@@ -7,6 +7,10 @@
 #include "crawler/GbkDecoder.h"
 #include "crawler/HtmlDocument.h"
 
+using crawler::decodeGbk;
+using crawler::HtmlDocument;
+using crawler::parseDetailPage;
+
 namespace {
 
 void BM_DecodeGbk(benchmark::State& state) {

@@ -9,10 +9,16 @@
 
 #include "BenchInputs.h"
 #include "BenchSite.h"
+#include "CurrentDirectory.h"
+#include "Files.h"
 #include "Halvorin.h"
 #include "picture/LanczosResize.h"
 #include "picture/PanelPicture.h"
 #include "picture/PictureFile.h"
+
+using picture::lanczosResize;
+using picture::readPictureFile;
+using picture::renderPanelJpeg;
 
 namespace {
 
@@ -42,9 +48,9 @@ void reportBytes(benchmark::State& state, std::size_t bytes) {
 // encoded as JPEG, decoded again by Qt and set on the panel as a QPixmap.
 void BM_PictureFileToPanel(benchmark::State& state, Picture picture) {
     const BenchSite site;
-    const WorkingDirectory inside(site.root());
+    const CurrentDirectory inside(site.root());
     const std::filesystem::path file = site.root() / "show.jpg";
-    writeWholeFile(file, pictureBytes(picture));
+    writeFile(file, pictureBytes(picture));
     Halvorin window;
     for (auto _ : state) {
         window.showLabelImage(file);
@@ -58,7 +64,7 @@ void BM_PictureFileToPanelAt2x(benchmark::State& state, Picture picture) {
     constexpr qreal ratio = 2;
     const BenchSite site;
     const std::filesystem::path file = site.root() / "show.jpg";
-    writeWholeFile(file, pictureBytes(picture));
+    writeFile(file, pictureBytes(picture));
     QLabel panel;
     panel.setFixedSize(300, 300);
     for (auto _ : state) {

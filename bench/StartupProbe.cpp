@@ -30,6 +30,8 @@
 #include "Halvorin.h"
 #include "ProcessStatus.h"
 
+using crawler::CrawlerSettings;
+
 extern char** environ;
 
 namespace {

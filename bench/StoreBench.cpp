@@ -6,6 +6,11 @@
 #include "entrystore/EntryStore.h"
 #include "entrystore/RecordCodec.h"
 
+using entrystore::decodeRecord;
+using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+using entrystore::EntryStore;
+
 namespace {
 
 void BM_EncodeRecord(benchmark::State& state) {

@@ -9,8 +9,12 @@
 
 #include "BenchInputs.h"
 #include "BenchSite.h"
+#include "CurrentDirectory.h"
 #include "Halvorin.h"
 #include "entrystore/EntryStore.h"
+
+using entrystore::EntryRecord;
+using entrystore::EntryStore;
 
 namespace {
 
@@ -18,7 +22,7 @@ namespace {
 // picture read and shown, and the events that showing it posts handled.
 void BM_ConstructAndShowWindow(benchmark::State& state) {
     const BenchSite site;
-    const WorkingDirectory inside(site.root());
+    const CurrentDirectory inside(site.root());
     for (auto _ : state) {
         Halvorin window;
         window.show();
@@ -78,7 +82,7 @@ EntryRecord worstRecord(WorstRecord kind) {
 // what the user waits for after the click.
 void BM_QueryWorstRecord(benchmark::State& state, WorstRecord kind) {
     const BenchSite site;
-    const WorkingDirectory inside(site.root());
+    const CurrentDirectory inside(site.root());
     const EntryRecord record = worstRecord(kind);
     EntryStore(site.dataDir()).saveEntry(record, typicalJpeg());
     Halvorin window;

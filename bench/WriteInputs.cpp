@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "BenchInputs.h"
-#include "BenchSite.h"
+#include "Files.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -13,10 +13,10 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path directory = argv[1];
     std::filesystem::create_directories(directory);
-    writeWholeFile(directory / "typical_jpeg.jpg", typicalJpeg());
-    writeWholeFile(directory / "truecolour_png.png", truecolourPng());
-    writeWholeFile(directory / "large_jpeg.jpg", largePhotoJpeg());
-    writeWholeFile(directory / "detail_10k.html", detailPageOfSize(10 * 1024));
-    writeWholeFile(directory / "detail_50k.html", detailPageOfSize(50 * 1024));
+    writeFile(directory / "typical_jpeg.jpg", typicalJpeg());
+    writeFile(directory / "truecolour_png.png", truecolourPng());
+    writeFile(directory / "large_jpeg.jpg", largePhotoJpeg());
+    writeFile(directory / "detail_10k.html", detailPageOfSize(10 * 1024));
+    writeFile(directory / "detail_50k.html", detailPageOfSize(50 * 1024));
     return 0;
 }

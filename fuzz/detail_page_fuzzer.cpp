@@ -17,6 +17,15 @@
 #include "entrystore/EntryRecord.h"
 #include "entrystore/RecordCodec.h"
 
+using crawler::CrawlError;
+using crawler::decodeGbk;
+using crawler::HtmlDocument;
+using crawler::parseDetailPage;
+using entrystore::decodeRecord;
+using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+using entrystore::RecordValue;
+
 namespace {
 
 constexpr std::array<std::string_view, 11> labels = {

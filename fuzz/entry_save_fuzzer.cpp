@@ -3,25 +3,29 @@
 // nothing may appear anywhere but in an entry directory directly inside the data directory.
 
 #include <fuzzer/FuzzedDataProvider.h>
-#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "Files.h"
 #include "FuzzSupport.h"
+#include "TempDir.h"
 #include "entrystore/EntryRecord.h"
 #include "entrystore/EntryStore.h"
 #include "entrystore/RecordCodec.h"
 
 namespace fs = std::filesystem;
+
+using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+using entrystore::EntryStore;
 
 namespace {
 
@@ -34,39 +38,24 @@ constexpr std::size_t name_max = 255;
 const std::set<std::string> entry_files = {"show.jpg", "info.pkl"};
 
 struct Sandbox {
-    fs::path root;
-    fs::path data;
+    TempDir root;
+    fs::path data = root / "data";
     // Every name saved since the data directory was last removed.
     std::set<std::string> saved;
     unsigned runs = 0;
 };
 
-Sandbox makeSandbox() {
-    std::string pattern = (fs::temp_directory_path() / "halvorin-fuzz-save-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    FUZZ_CHECK(mkdtemp(buffer.data()) != nullptr);
-    const fs::path root(buffer.data());
-    return {root, root / "data", {}, 0};
-}
-
 // Never destroyed, so that the exit handler that removes the directory can still read its path.
 Sandbox& sandbox() {
     static Sandbox& box = []() -> Sandbox& {
-        Sandbox& made = *new Sandbox(makeSandbox());
+        Sandbox& made = *new Sandbox;
         std::atexit([] {
             std::error_code ignored;
-            fs::remove_all(sandbox().root, ignored);
+            fs::remove_all(sandbox().root.path(), ignored);
         });
         return made;
     }();
     return box;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    FUZZ_CHECK(in.good());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 EntryRecord recordNamed(const std::string& name) {
@@ -94,7 +83,7 @@ void checkSavedEntry(const Sandbox& box, const EntryStore& store, const EntryRec
 // directory per name saved, each holding the two entry files and nothing else (no temporaries,
 // nothing deeper).
 void checkSandbox(const Sandbox& box) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(box.root)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(box.root.path())) {
         FUZZ_CHECK(entry.path() == box.data);
         FUZZ_CHECK(fs::is_directory(entry.symlink_status()));
     }

@@ -8,6 +8,8 @@
 #include "FuzzSupport.h"
 #include "crawler/GbkDecoder.h"
 
+using crawler::decodeGbk;
+
 namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";

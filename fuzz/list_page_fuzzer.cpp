@@ -13,6 +13,13 @@
 #include "crawler/HtmlDocument.h"
 #include "crawler/ListPage.h"
 
+using crawler::CrawlError;
+using crawler::decodeGbk;
+using crawler::HtmlDocument;
+using crawler::ListItem;
+using crawler::readListItems;
+using crawler::readPageCount;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::optional<HtmlDocument> page;
     try {

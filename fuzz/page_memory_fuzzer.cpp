@@ -14,6 +14,13 @@
 #include "crawler/HtmlDocument.h"
 #include "crawler/ListPage.h"
 
+using crawler::CrawlError;
+using crawler::decodeGbk;
+using crawler::FetchLimits;
+using crawler::HtmlDocument;
+using crawler::parseDetailPage;
+using crawler::readListItems;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return 0;

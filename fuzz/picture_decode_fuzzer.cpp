@@ -5,6 +5,9 @@
 #include "FuzzSupport.h"
 #include "picture/PanelPicture.h"
 
+using picture::PictureError;
+using picture::renderPanelJpeg;
+
 namespace {
 
 // Qt reports a damaged picture's details as warnings; thousands a second would drown the log.

@@ -8,6 +8,11 @@
 #include "entrystore/EntryRecord.h"
 #include "entrystore/RecordCodec.h"
 
+using entrystore::decodeRecord;
+using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+using entrystore::RecordValue;
+
 namespace {
 
 // Lists more than two levels deep would make the recursive destructor and comparison a stack

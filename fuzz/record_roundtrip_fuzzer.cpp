@@ -13,6 +13,11 @@
 #include "entrystore/EntryRecord.h"
 #include "entrystore/RecordCodec.h"
 
+using entrystore::decodeRecord;
+using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+using entrystore::RecordValue;
+
 namespace {
 
 constexpr int intro_lines = 11;

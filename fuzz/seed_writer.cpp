@@ -8,11 +8,10 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
 #include "crawler/CrawlError.h"
@@ -25,17 +24,16 @@
 
 namespace fs = std::filesystem;
 
+using crawler::CrawlError;
+using crawler::decodeGbk;
+using crawler::HtmlDocument;
+using crawler::ListItem;
+using crawler::parseDetailPage;
+using crawler::readListItems;
+using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // One string as FuzzedDataProvider::ConsumeRandomLengthString reads it back: a backslash is
 // doubled, and a backslash followed by any other byte ends the string.
@@ -147,6 +145,10 @@ int main(int argc, char** argv) {
     try {
         const fs::path pages = argv[1];
         const fs::path corpus = argv[2];
+        for (const char* target :
+             {"record_decode", "record_roundtrip", "entry_save", "picture_decode", "page_memory"}) {
+            fs::create_directories(corpus / target);
+        }
 
         const std::vector<EntryRecord> records = fixtureRecords(pages);
         for (std::size_t i = 0; i < records.size(); ++i) {

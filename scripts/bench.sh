@@ -9,8 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 build=build/bench
 cmake --preset bench >/dev/null
-cmake --build "$build" --target halvorin_bench halvorin_startup_probe halvorin_hostile_probe \
-    halvorin_bench_inputs >/dev/null
+cmake --build --preset bench >/dev/null
 
 bench="$build/bench/halvorin_bench"
 inputs="$build/inputs"

@@ -10,25 +10,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-all_targets=(record_decode record_roundtrip gbk_decode detail_page list_page entry_save picture_decode
-    page_memory)
-usage="usage: $0 [seconds-per-target [target...]]; targets: ${all_targets[*]}"
+usage="usage: $0 [seconds-per-target [target...]]"
 seconds="${1:-600}"
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     echo "$usage" >&2
     exit 2
 fi
 shift $(($# > 0 ? 1 : 0))
-targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then
-    targets=("${all_targets[@]}")
-fi
-for target in "${targets[@]}"; do
-    if ! [[ " ${all_targets[*]} " == *" $target "* ]]; then
-        echo "$usage" >&2
-        exit 2
-    fi
-done
 
 # The project's own packages are needed to configure at all; clang and its runtime are only needed
 # here, so they are named on this call alone.
@@ -36,7 +24,26 @@ scripts/install-deps.sh clang libclang-rt-14-dev
 
 build=build/fuzz
 cmake --preset fuzz
-cmake --build "$build" --target fuzzers
+
+# The targets and the libFuzzer options each runs with, as fuzz/CMakeLists.txt lists them.
+declare -A options_of=()
+all_targets=()
+while read -r name options; do
+    all_targets+=("$name")
+    options_of[$name]=$options
+done <"$build/fuzz/fuzz-targets.txt"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    targets=("${all_targets[@]}")
+fi
+for target in "${targets[@]}"; do
+    if [ -z "${options_of[$target]+set}" ]; then
+        echo "$usage; targets: ${all_targets[*]}" >&2
+        exit 2
+    fi
+done
+
+cmake --build --preset fuzz
 
 corpus="$root/$build/corpus"
 findings="$root/$build/findings"
@@ -57,30 +64,6 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     save_tmp=/dev/shm
 fi
 
-# The program promises that a picture is shown or refused within 250 ms of CPU and 150 MB, and that
-# the crawler stays under 150 MB. Under AddressSanitizer and UndefinedBehaviorSanitizer at -O1 a
-# decode takes about three times as long, so a picture gets libFuzzer's shortest limit, a second.
-# The sanitizers' shadow memory, redzones and quarantine (kept at 64 MB below) about double what a
-# process holds, on top of the fuzzer's own ~150 MB with Qt loaded: hence 512 MB in all. No single
-# allocation may pass 96 MB, the largest buffer a picture within the bounds needs being 36 MiB.
-# The page target parses a page of the largest size the fetcher lets through; the same reasoning
-# puts its limit at 512 MB.
-limits_for() {
-    case "$1" in
-        picture_decode) echo "-timeout=1 -rss_limit_mb=512 -malloc_limit_mb=96" ;;
-        page_memory) echo "-timeout=10 -rss_limit_mb=512 -malloc_limit_mb=96" ;;
-        *) echo "-timeout=10 -rss_limit_mb=2048" ;;
-    esac
-}
-
-dictionary_for() {
-    case "$1" in
-        detail_page | list_page | page_memory) echo "$root/fuzz/html.dict" ;;
-        record_decode) echo "$root/fuzz/record.dict" ;;
-        *) echo "" ;;
-    esac
-}
-
 summary=()
 found_any=0
 for target in "${targets[@]}"; do
@@ -90,14 +73,11 @@ for target in "${targets[@]}"; do
     mkdir -p "$run_dir"
     started="$run_dir/started"
     touch "$started"
+    # shellcheck disable=SC2206 # the target's options are words without spaces
     options=(
-        -max_total_time="$seconds" $(limits_for "$target") -print_final_stats=1
+        -max_total_time="$seconds" ${options_of[$target]} -print_final_stats=1
         -jobs=1 -workers=1 -artifact_prefix="$findings/$target/"
     )
-    dictionary=$(dictionary_for "$target")
-    if [ -n "$dictionary" ]; then
-        options+=(-dict="$dictionary")
-    fi
     # With -jobs, libFuzzer writes the run's output to fuzz-0.log in the working directory.
     (cd "$run_dir" && TMPDIR="$save_tmp" ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=64}" \
         "$root/$build/fuzz/fuzz_$target" "${options[@]}" \

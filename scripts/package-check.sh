@@ -45,7 +45,7 @@ scripts/install-deps.sh dpkg-dev lintian desktop-file-utils appstream xvfb openb
 
 build=build/package
 nice cmake --preset package -DSUCCULENT_SITE_ROOT="$site_root" >/dev/null
-nice cmake --build "$build"
+nice cmake --build --preset package
 rm -f "$build"/halvorin_*.deb
 (cd "$build" && nice cpack -G DEB)
 debs=("$build"/halvorin_*.deb)

@@ -44,7 +44,7 @@ scripts/install-deps.sh xvfb x11-xserver-utils ${dark:+qt5ct}
 
 build=build/screenshot
 nice cmake --preset screenshot >/dev/null
-nice cmake --build "$build" --target halvorin-screenshot Halvorin-demo-site
+nice cmake --build --preset screenshot
 
 work=$(mktemp -d)
 site_pid=

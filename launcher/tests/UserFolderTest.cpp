@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "TempDir.h"
 #include "launcher/UserFolder.h"
 

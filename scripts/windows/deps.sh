@@ -3,13 +3,25 @@
 # (Debian's patches applied) with mingw-w64, each into its own prefix under the cache (see
 # common.sh), and skips those already there.
 #
-#   scripts/windows/deps.sh [dependency...]     (default: all; JOBS=N sets the parallelism)
+#   scripts/windows/deps.sh [--setup-machine] [dependency...]
+#       (default: all; JOBS=N sets the parallelism)
 #
 # Qt takes about an hour with two jobs; each of the others a few minutes.
+#
+# Building them changes this machine, beyond the cache: the mingw-w64 compilers' alternatives are
+# switched to the -posix ones, and a deb-src twin of the machine's Debian archive entries is added
+# to apt's sources. It does so only with --setup-machine, which scripts/windows/build.sh passes on
+# its first run (when a dependency is not cached yet); without it, it stops and says what it would
+# change.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 jobs=${JOBS:-$(nproc)}
+setup_machine=
+if [ "${1:-}" = --setup-machine ]; then
+    setup_machine=1
+    shift
+fi
 requested=("$@")
 [ ${#requested[@]} -eq 0 ] && requested=("${windows_deps[@]}")
 
@@ -29,14 +41,30 @@ if [ ${#pending[@]} -eq 0 ]; then
 fi
 
 "$windows_root/scripts/windows/install-packages.sh"
-# The -posix compilers are the ones with std::thread; Qt's build calls the unsuffixed names.
+
+# Stops before changing the machine unless asked to; says what it would change.
+machine_change() {
+    if [ -z "$setup_machine" ]; then
+        echo "deps.sh would change this machine: $1." >&2
+        echo "Run scripts/windows/build.sh, or scripts/windows/deps.sh --setup-machine, to allow it." >&2
+        exit 1
+    fi
+}
+
+# Machine change: the -posix compilers are the ones with std::thread, and Qt's build calls the
+# unsuffixed names, so the system-wide alternatives are switched to them.
 for tool in gcc g++; do
-    update-alternatives --quiet --set "x86_64-w64-mingw32-$tool" "/usr/bin/x86_64-w64-mingw32-$tool-posix"
+    posix=/usr/bin/x86_64-w64-mingw32-$tool-posix
+    if [ "$(readlink -f "/usr/bin/x86_64-w64-mingw32-$tool")" != "$(readlink -f "$posix")" ]; then
+        machine_change "update-alternatives --set x86_64-w64-mingw32-$tool $posix"
+        update-alternatives --quiet --set "x86_64-w64-mingw32-$tool" "$posix"
+    fi
 done
 
-# The sources come from the archive this machine already installs from: a deb-src twin of its
-# Debian entries.
+# Machine change: the sources come from the archive this machine already installs from, through a
+# deb-src twin of its Debian entries added to apt's sources.
 if ! apt-cache showsrc qtbase-opensource-src 2>/dev/null | grep -q '^Package:'; then
+    machine_change "a deb-src entry in /etc/apt/sources.list.d/halvorin-deb-src.sources (or .list)"
     list=/etc/apt/sources.list.d/halvorin-deb-src.sources
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
         sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$list"

@@ -36,10 +36,9 @@ fi
 
 scripts/windows/install-packages.sh
 [ -f "$windows_build/CMakeCache.txt" ] || { echo "run scripts/windows/build.sh first" >&2; exit 1; }
-cmake --build "$windows_build" --target halvorin-screenshot
-nice cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIN_BUILD_DEMO_SITE=ON \
-    -DHALVORIN_BUILD_BENCH=OFF >/dev/null
-nice cmake --build "$linux_build" --target Halvorin-demo-site
+cmake --build --preset windows --target halvorin-screenshot
+nice cmake --preset screenshot >/dev/null
+nice cmake --build --preset screenshot --target Halvorin-demo-site
 
 work=$(mktemp -d)
 site_pid=

@@ -16,10 +16,13 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Files.h"
 #include "SiteFixture.h"
 #include "entrystore/RecordCodec.h"
 
 namespace fs = std::filesystem;
+
+using entrystore::decodeRecord;
 
 namespace {
 

@@ -5,6 +5,9 @@
 
 #include "crawler/SucculentCrawler.h"
 
+using crawler::CrawlerSettings;
+using crawler::SucculentCrawler;
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s SITE_ROOT DATA_DIR\n", argv[0]);

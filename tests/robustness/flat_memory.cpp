@@ -14,6 +14,9 @@
 #include "ChildProcess.h"
 #include "SiteFixture.h"
 
+using crawler::CrawlerSettings;
+using crawler::SucculentCrawler;
+
 namespace {
 
 constexpr int page_count = 100;

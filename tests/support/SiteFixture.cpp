@@ -66,8 +66,8 @@ void SiteFixture::servePages(const std::vector<std::vector<SitePlant>>& pages) {
     }
 }
 
-CrawlerSettings SiteFixture::settings() {
-    CrawlerSettings settings;
+crawler::CrawlerSettings SiteFixture::settings() {
+    crawler::CrawlerSettings settings;
     settings.site_root = server.root();
     settings.savedir = data_dir;
     settings.seed = 42;

@@ -31,7 +31,7 @@ public:
     std::string listUrl(int number) const;
     std::string pictureUrl(const std::string& id) const;
 
-    CrawlerSettings settings();
+    crawler::CrawlerSettings settings();
     std::vector<std::string> requestedPaths() const;
 
     TestServer server;

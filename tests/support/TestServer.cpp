@@ -7,6 +7,8 @@
 
 #include "text/Ascii.h"
 
+using text::asciiLower;
+
 namespace {
 
 bool sameName(const std::string& a, const std::string& b) {

@@ -9,6 +9,8 @@
 #include "Application.h"
 #include "Halvorin.h"
 
+using crawler::CrawlerSettings;
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         return 2;

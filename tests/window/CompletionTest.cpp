@@ -9,11 +9,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "Files.h"
 #include "NameCompleter.h"
 #include "PictureMakers.h"
 #include "ProposalModel.h"
 #include "SiteFixture.h"
 #include "WindowFixture.h"
+
+using crawler::CrawlerSettings;
 
 namespace {
 

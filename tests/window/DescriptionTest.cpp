@@ -4,7 +4,10 @@
 #include <QTextDocument>
 
 #include "DescriptionText.h"
+#include "Files.h"
 #include "WindowFixture.h"
+
+using entrystore::EntryStore;
 
 namespace {
 

@@ -8,6 +8,9 @@
 
 namespace fs = std::filesystem;
 
+using crawler::CrawlerSettings;
+using entrystore::EntryStore;
+
 namespace {
 
 const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");

@@ -10,10 +10,13 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include "Files.h"
 #include "SiteFixture.h"
 #include "WindowFixture.h"
 
 namespace fs = std::filesystem;
+
+using crawler::CrawlerSettings;
 
 namespace {
 

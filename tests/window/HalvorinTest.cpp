@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "Files.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
 #include "WindowFixture.h"

@@ -10,6 +10,8 @@
 #include "SiteFixture.h"
 #include "WindowFixture.h"
 
+using crawler::CrawlerSettings;
+
 namespace {
 
 const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");

@@ -7,10 +7,13 @@
 #include <QProcess>
 #include <QTest>
 
+#include "Files.h"
 #include "SiteFixture.h"
 #include "WindowFixture.h"
 
 namespace fs = std::filesystem;
+
+using crawler::CrawlerSettings;
 
 namespace {
 

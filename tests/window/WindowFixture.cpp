@@ -8,6 +8,8 @@
 
 namespace fs = std::filesystem;
 
+using entrystore::EntryStore;
+
 WindowFixture::WindowFixture() : cwd(root.path()) {
     fs::create_directories(root / "resources" / "icon");
     fs::create_directories(dataDir());

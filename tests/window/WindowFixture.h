@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 
+#include "CurrentDirectory.h"
 #include "Halvorin.h"
 #include "TempDir.h"
 

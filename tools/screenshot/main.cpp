@@ -31,6 +31,8 @@
 #include "Halvorin.h"
 #include "NameCompleter.h"
 
+using crawler::CrawlerSettings;
+
 namespace {
 
 const QString idle_status = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");

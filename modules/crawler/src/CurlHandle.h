@@ -7,6 +7,8 @@
 
 #include "crawler/CrawlError.h"
 
+namespace crawler {
+
 namespace curl {
 
 struct EasyCleanup {
@@ -46,3 +48,5 @@ inline Easy makeEasy() {
 }
 
 }  // namespace curl
+
+}  // namespace crawler

@@ -10,6 +10,10 @@
 #include "crawler/CrawlError.h"
 #include "text/Utf8.h"
 
+using text::isUtf8Continuation;
+
+namespace crawler {
+
 namespace {
 
 enum Line : std::size_t {
@@ -194,3 +198,5 @@ private:
 std::vector<std::string> parseDetailPage(const HtmlDocument& page) {
     return DetailReader(page).read();
 }
+
+}  // namespace crawler

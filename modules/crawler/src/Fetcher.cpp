@@ -9,6 +9,8 @@
 #include "crawler/CrawlError.h"
 #include "crawler/GbkDecoder.h"
 
+namespace crawler {
+
 namespace {
 
 // Collects the decoded body and refuses the chunk that would take it past the cap, so the whole
@@ -158,3 +160,5 @@ std::string Fetcher::fetchWithin(const std::string& url, const HeaderSet& header
 std::string Fetcher::fetchText(const std::string& url, const HeaderSet& headers) const {
     return decodeGbk(fetchWithin(url, headers, fetch_limits.max_page_bytes));
 }
+
+}  // namespace crawler

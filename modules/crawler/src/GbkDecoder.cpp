@@ -7,6 +7,10 @@
 #include "SystemGbk.h"
 #include "text/Utf8.h"
 
+using text::utf8SequenceLength;
+
+namespace crawler {
+
 namespace {
 
 constexpr unsigned first_lead = 0x81;
@@ -100,3 +104,5 @@ std::string decodeGbk(std::string_view bytes) {
     out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
+
+}  // namespace crawler

@@ -4,6 +4,10 @@
 
 #include "text/Ascii.h"
 
+using text::asciiLower;
+
+namespace crawler {
+
 namespace {
 
 // HTTP header names are ASCII tokens, so folding ASCII letters is all the case rule needs; the
@@ -42,3 +46,5 @@ std::optional<std::string> HeaderSet::get(std::string_view name) const {
     }
     return found->second;
 }
+
+}  // namespace crawler

@@ -11,6 +11,8 @@
 #include "PageText.h"
 #include "crawler/CrawlError.h"
 
+namespace crawler {
+
 namespace {
 
 struct ParserContextFree {
@@ -138,3 +140,5 @@ std::optional<std::string> HtmlDocument::firstString(const char* xpath, xmlNodeP
     std::unique_ptr<xmlChar, XmlCharFree> content(xmlNodeGetContent(node));
     return std::string(content ? reinterpret_cast<const char*>(content.get()) : "");
 }
+
+}  // namespace crawler

@@ -7,6 +7,8 @@
 #include "PageText.h"
 #include "crawler/CrawlError.h"
 
+namespace crawler {
+
 long long readPageCount(const HtmlDocument& page) {
     const std::vector<xmlNodePtr> counts = page.select(R"(//span[@class="pageinfo"]/strong)");
     if (counts.empty()) {
@@ -53,3 +55,5 @@ std::vector<ListItem> readListItems(const HtmlDocument& page) {
     }
     return items;
 }
+
+}  // namespace crawler

@@ -6,6 +6,11 @@
 #include "crawler/CrawlError.h"
 #include "text/Utf8.h"
 
+using text::isUtf8Continuation;
+using text::utf8SequenceLength;
+
+namespace crawler {
+
 namespace {
 
 bool isWhiteSpaceCodePoint(char32_t c) {
@@ -115,3 +120,5 @@ long long readInteger(std::string_view text, const char* what) {
     }
     return static_cast<long long>(magnitude);
 }
+
+}  // namespace crawler

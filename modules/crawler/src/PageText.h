@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace crawler {
+
 // Text rules shared by the page readers. Texts are UTF-8 as the decoder and the parser give them.
 
 // True when the text is empty or every code point in it is Unicode White_Space.
@@ -15,3 +17,5 @@ std::string_view trimWhitespace(std::string_view text);
 // optional sign, then ASCII digits only. Throws CrawlError naming `what` when the text is anything
 // else or does not fit.
 long long readInteger(std::string_view text, const char* what);
+
+}  // namespace crawler

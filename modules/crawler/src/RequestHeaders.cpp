@@ -1,5 +1,7 @@
 #include "crawler/RequestHeaders.h"
 
+namespace crawler {
+
 std::vector<std::string> userAgentTable() {
     return {
         "Mozilla/5.0 (Linux; Android 5.1.1; Z828 Build/LMY47V) AppleWebKit/537.36 (KHTML, like "
@@ -48,3 +50,5 @@ HeaderSet drawHeaders(const std::vector<std::string>& user_agents,
     const std::string& referer = referers[pick_referer(random)];
     return HeaderSet{{"user-agent", agent}, {"referer", referer}};
 }
+
+}  // namespace crawler

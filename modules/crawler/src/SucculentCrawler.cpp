@@ -9,6 +9,11 @@
 #include "crawler/ListPage.h"
 #include "crawler/RequestHeaders.h"
 
+using entrystore::DataDirLock;
+using entrystore::EntryRecord;
+
+namespace crawler {
+
 namespace {
 
 // No real site has this many list pages; a larger count is a broken or hostile page, and building
@@ -96,3 +101,5 @@ HeaderSet SucculentCrawler::randomHeaders() {
 HtmlDocument SucculentCrawler::fetchPage(const std::string& url, const HeaderSet& headers) const {
     return HtmlDocument::parse(fetcher.fetchText(url, headers));
 }
+
+}  // namespace crawler

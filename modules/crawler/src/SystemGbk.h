@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace crawler {
+
 // The system's own GBK conversion, asked one two-byte pair at a time: iconv, or code page 936 on
 // Windows. SystemGbkIconv.cpp and SystemGbkWindows.cpp each give one form.
 class SystemGbk {
@@ -20,3 +22,5 @@ public:
 private:
     std::intptr_t converter = 0;  // an iconv_t; unused on Windows
 };
+
+}  // namespace crawler

@@ -3,6 +3,8 @@
 #include "SystemGbk.h"
 #include "crawler/CrawlError.h"
 
+namespace crawler {
+
 namespace {
 
 iconv_t converterOf(std::intptr_t handle) {
@@ -36,3 +38,5 @@ std::size_t SystemGbk::convertPair(unsigned char lead, unsigned char trail, char
     }
     return static_cast<std::size_t>(out_ptr - out);
 }
+
+}  // namespace crawler

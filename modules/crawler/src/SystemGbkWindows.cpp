@@ -3,6 +3,8 @@
 #include "SystemGbk.h"
 #include "crawler/CrawlError.h"
 
+namespace crawler {
+
 namespace {
 
 constexpr UINT gbk_code_page = 936;
@@ -33,3 +35,5 @@ std::size_t SystemGbk::convertPair(unsigned char lead, unsigned char trail, char
     const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, 1, out, 16, nullptr, nullptr);
     return bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
 }
+
+}  // namespace crawler

@@ -4,6 +4,11 @@
 #include "crawler/CrawlError.h"
 #include "text/Ascii.h"
 
+using text::asciiLower;
+using text::isHexDigit;
+
+namespace crawler {
+
 namespace {
 
 
@@ -111,3 +116,5 @@ std::string normalizeUrl(std::string_view url) {
     requireAbsoluteHttp(normalized);
     return normalized;
 }
+
+}  // namespace crawler

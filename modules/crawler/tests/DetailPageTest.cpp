@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "TempDir.h"
+#include "Files.h"
 #include "crawler/CrawlError.h"
 #include "crawler/GbkDecoder.h"
+
+namespace crawler {
 
 namespace {
 
@@ -292,3 +294,5 @@ TEST(DetailPageTest, LeavesBlockLinesBareWhenThePageHasFewBlocks) {
 }
 
 }  // namespace
+
+}  // namespace crawler

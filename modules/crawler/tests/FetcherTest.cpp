@@ -18,6 +18,8 @@
 #include "TestServer.h"
 #include "crawler/CrawlError.h"
 
+namespace crawler {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -507,3 +509,5 @@ TEST_F(FetcherTest, FetchTextDecodesGbkWhateverTheServerDeclares) {
 }
 
 }  // namespace
+
+}  // namespace crawler

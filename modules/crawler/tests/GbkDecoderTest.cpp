@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "Files.h"
+
+namespace crawler {
 
 namespace {
 
@@ -83,3 +85,5 @@ TEST(GbkDecoderTest, ReplacesEachBadByteAndGoesOnAtTheNext) {
 }
 
 }  // namespace
+
+}  // namespace crawler

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace crawler {
+
 namespace {
 
 using Entries = std::vector<HeaderSet::Entry>;
@@ -42,3 +44,5 @@ TEST(HeaderSetTest, GetIgnoresCaseAndTellsAbsence) {
 }
 
 }  // namespace
+
+}  // namespace crawler

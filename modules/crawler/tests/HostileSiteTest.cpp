@@ -16,11 +16,14 @@
 
 #include "ChildProcess.h"
 #include "Compression.h"
+#include "Files.h"
 #include "RawServer.h"
 #include "SiteFixture.h"
 #include "crawler/CrawlError.h"
 
 namespace fs = std::filesystem;
+
+namespace crawler {
 
 namespace {
 
@@ -494,3 +497,5 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileSiteTest, ::testing::ValuesIn(hostileRows(
                          });
 
 }  // namespace
+
+}  // namespace crawler

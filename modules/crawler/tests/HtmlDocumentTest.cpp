@@ -8,6 +8,8 @@
 
 #include "crawler/CrawlError.h"
 
+namespace crawler {
+
 namespace {
 
 TEST(HtmlDocumentTest, RejectsAPageWithoutContent) {
@@ -91,3 +93,5 @@ TEST(HtmlDocumentTest, GivesAnAttributeWithoutValueAsEmpty) {
 }
 
 }  // namespace
+
+}  // namespace crawler

@@ -4,9 +4,11 @@
 
 #include <string>
 
-#include "TempDir.h"
+#include "Files.h"
 #include "crawler/CrawlError.h"
 #include "crawler/GbkDecoder.h"
+
+namespace crawler {
 
 namespace {
 
@@ -115,3 +117,5 @@ TEST(ListPageTest, FailsWhenAnyItemLacksTitlePictureOrLink) {
 }
 
 }  // namespace
+
+}  // namespace crawler

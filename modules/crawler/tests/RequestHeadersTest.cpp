@@ -4,6 +4,8 @@
 
 #include "crawler/RequestHeaders.h"
 
+namespace crawler {
+
 namespace {
 
 TEST(RequestHeaders, DrawsEveryAgentAndReferrerUniformlyAndIndependently) {
@@ -49,3 +51,5 @@ TEST(RequestHeaders, ReferrersAreBareHomePages) {
 }
 
 }  // namespace
+
+}  // namespace crawler

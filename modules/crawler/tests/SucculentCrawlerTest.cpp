@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Files.h"
 #include "SiteFixture.h"
 #include "crawler/CrawlError.h"
 #include "crawler/RequestHeaders.h"
@@ -10,6 +11,13 @@
 #include "entrystore/RecordCodec.h"
 
 namespace fs = std::filesystem;
+
+using entrystore::DataDirLock;
+using entrystore::decodeRecord;
+using entrystore::EntryStore;
+using entrystore::RecordValue;
+
+namespace crawler {
 
 namespace {
 
@@ -216,3 +224,5 @@ TEST_F(SucculentCrawlerTest, StorageFailureEndsTheStep) {
 }
 
 }  // namespace
+
+}  // namespace crawler

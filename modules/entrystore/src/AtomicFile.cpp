@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "PlatformFiles.h"
+#include "files/OwnStatus.h"
 
 #include "text/Ascii.h"
 
 namespace fs = std::filesystem;
+
+using text::isLowerHexDigit;
+
+namespace entrystore {
 
 namespace {
 
@@ -70,7 +75,7 @@ void removeStaleTemporaries(const fs::path& directory) {
     std::vector<fs::path> stale;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
         std::error_code ignored;
-        if (fs::is_regular_file(ownStatus(entry.path(), ignored)) &&
+        if (fs::is_regular_file(files::ownStatus(entry.path(), ignored)) &&
             isTemporaryName(entry.path().filename().u8string())) {
             stale.push_back(entry.path());
         }
@@ -80,3 +85,5 @@ void removeStaleTemporaries(const fs::path& directory) {
         discard(path);
     }
 }
+
+}  // namespace entrystore

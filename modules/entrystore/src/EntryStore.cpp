@@ -5,11 +5,16 @@
 
 #include "AtomicFile.h"
 #include "PlatformFiles.h"
-#include "RegularFile.h"
 #include "entrystore/RecordCodec.h"
+#include "files/OwnStatus.h"
+#include "files/RegularFile.h"
 #include "text/Utf8.h"
 
 namespace fs = std::filesystem;
+
+using text::isValidUtf8;
+
+namespace entrystore {
 
 namespace {
 
@@ -32,7 +37,7 @@ constexpr std::size_t max_record_bytes = 1024 * 1024;
 // directory.
 bool isRealDirectory(const fs::path& path) {
     std::error_code ignored;
-    return fs::is_directory(ownStatus(path, ignored));
+    return fs::is_directory(files::ownStatus(path, ignored));
 }
 
 // The window shows only the last element of the record, the description lines.
@@ -82,7 +87,7 @@ std::optional<std::vector<std::string>> EntryStore::loadRecord(const std::string
             return std::nullopt;
         }
         const std::optional<std::string> bytes =
-            readRegularFile(entryDir(name) / record_file, max_record_bytes);
+            files::readRegularFile(entryDir(name) / record_file, max_record_bytes);
         const std::optional<RecordValue> value = bytes ? decodeRecord(*bytes) : std::nullopt;
         return value ? lastListOfTexts(*value) : std::nullopt;
     } catch (...) {
@@ -114,7 +119,7 @@ EntryStore::SaveResult EntryStore::saveEntry(const EntryRecord& record,
         fs::create_directory(data_dir);
     }
     std::error_code unknown;
-    const fs::file_status status = ownStatus(dir, unknown);
+    const fs::file_status status = files::ownStatus(dir, unknown);
     if (unknown && status.type() != fs::file_type::not_found) {
         throw fs::filesystem_error("cannot look at the entry directory", dir, unknown);
     }
@@ -133,3 +138,5 @@ EntryStore::SaveResult EntryStore::saveEntry(const EntryRecord& record,
 fs::path EntryStore::entryDir(const std::string& name) const {
     return data_dir / fs::u8path(name);
 }
+
+}  // namespace entrystore

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+namespace entrystore {
+
 // The file operations whose Windows form differs from the POSIX one; PosixFiles.cpp and
 // WindowsFiles.cpp each give one form.
 
@@ -12,14 +14,10 @@
 std::error_code writeDurably(const std::filesystem::path& path, std::string_view bytes);
 
 // Renames `from` over `to`: a reader sees the old file or the new one. Goes ahead while an
-// EntryFileReader holds `to` open; where the system refuses that, `to` is first renamed to `aside`
-// (a free name that removeStaleTemporaries clears) and removed after.
+// files::FileReader holds `to` open; where the system refuses that, `to` is first renamed to
+// `aside` (a free name that removeStaleTemporaries clears) and removed after.
 std::error_code replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
                             const std::filesystem::path& aside);
-
-// The status of `path` itself, never of what it leads to: a symbolic link, and on Windows any
-// reparse point (a junction too), is fs::file_type::symlink.
-std::filesystem::file_status ownStatus(const std::filesystem::path& path, std::error_code& error);
 
 // False where this platform cannot reach a file at `path` (made absolute first): on Windows a path
 // of MAX_PATH characters or more, which neither the system's own calls nor mingw-w64's directory
@@ -28,3 +26,5 @@ bool platformReachesPath(const std::filesystem::path& path);
 
 // False for names this platform's file system cannot hold as they are.
 bool platformAcceptsName(std::string_view name);
+
+}  // namespace entrystore

@@ -8,6 +8,10 @@
 
 #include "text/Utf8.h"
 
+using text::isValidUtf8;
+
+namespace entrystore {
+
 namespace {
 
 namespace opcode {
@@ -230,3 +234,5 @@ std::string encodeRecord(const EntryRecord& record) {
 std::optional<RecordValue> decodeRecord(std::string_view bytes) {
     return RecordReader(bytes).read();
 }
+
+}  // namespace entrystore

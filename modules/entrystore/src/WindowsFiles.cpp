@@ -8,9 +8,10 @@
 
 #include "PlatformFiles.h"
 #include "WindowsNames.h"
-#include "entrystore/EntryFile.h"
 
 namespace fs = std::filesystem;
+
+namespace entrystore {
 
 namespace {
 
@@ -27,12 +28,8 @@ public:
 
     bool valid() const { return handle != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return handle; }
-    HANDLE take() {
-        const HANDLE taken = handle;
-        handle = INVALID_HANDLE_VALUE;
-        return taken;
-    }
-    bool release() {
+    // Closing reports write errors some file systems only find then.
+    bool close() {
         const bool closed = CloseHandle(handle) != 0;
         handle = INVALID_HANDLE_VALUE;
         return closed;
@@ -104,7 +101,7 @@ std::error_code writeDurably(const fs::path& path, std::string_view bytes) {
         }
         bytes.remove_prefix(written);
     }
-    if (!FlushFileBuffers(file.get()) || !file.release()) {
+    if (!FlushFileBuffers(file.get()) || !file.close()) {
         return lastError();
     }
     return {};
@@ -143,16 +140,6 @@ std::error_code replaceFile(const fs::path& from, const fs::path& to, const fs::
     }
 }
 
-// mingw-w64's std::filesystem reads no link as a link; its symlink_status follows them all.
-fs::file_status ownStatus(const fs::path& path, std::error_code& error) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        error.clear();
-        return fs::file_status(fs::file_type::symlink);
-    }
-    return fs::status(path, error);
-}
-
 bool platformReachesPath(const fs::path& path) {
     std::error_code unknown;
     const fs::path absolute = fs::absolute(path, unknown);
@@ -163,31 +150,4 @@ bool platformAcceptsName(std::string_view name) {
     return isWindowsFileName(name);
 }
 
-EntryFileReader::EntryFileReader(fs::path path) : file_path(std::move(path)) {
-    // FILE_SHARE_DELETE is what lets a save rename its new file over this one meanwhile.
-    FileHandle file(CreateFileW(file_path.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
-        throw fs::filesystem_error("cannot open", file_path, lastError());
-    }
-    LARGE_INTEGER size{};
-    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size)) {
-        throw fs::filesystem_error("not a file", file_path,
-                                   std::make_error_code(std::errc::invalid_argument));
-    }
-    measured_size = static_cast<std::uintmax_t>(size.QuadPart);
-    handle = reinterpret_cast<std::intptr_t>(file.take());
-}
-
-EntryFileReader::~EntryFileReader() {
-    CloseHandle(reinterpret_cast<HANDLE>(handle));
-}
-
-std::size_t EntryFileReader::readSome(char* into, std::size_t most) {
-    DWORD got = 0;
-    if (!ReadFile(reinterpret_cast<HANDLE>(handle), into, chunkOf(most), &got, nullptr)) {
-        throw fs::filesystem_error("cannot read", file_path, lastError());
-    }
-    return got;
-}
+}  // namespace entrystore

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+namespace entrystore {
+
 namespace {
 
 constexpr std::string_view refused_characters = "<>\"|?*";
@@ -43,3 +45,5 @@ bool isWindowsFileName(std::string_view name) {
     });
     return !has_refused_character && !isDeviceName(name);
 }
+
+}  // namespace entrystore

@@ -5,6 +5,8 @@
 
 #include "entrystore/DataDirLock.h"
 
+using entrystore::DataDirLock;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s DATA_DIR\n", argv[0]);

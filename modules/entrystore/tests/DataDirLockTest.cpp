@@ -20,6 +20,8 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
+namespace entrystore {
+
 namespace {
 
 // The holder talks through POSIX pipes; on Windows only the in-process tests below run, which go
@@ -132,3 +134,5 @@ TEST(DataDirLock, ExcludesOtherProcessesUntilTheHolderDies) {
 #endif
 
 }  // namespace
+
+}  // namespace entrystore

@@ -1,5 +1,3 @@
-#include "entrystore/EntryFile.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,32 +6,22 @@
 #include <thread>
 #include <vector>
 
+#include "Files.h"
 #include "TempDir.h"
 #include "entrystore/EntryStore.h"
 #include "entrystore/RecordCodec.h"
+#include "files/FileReader.h"
 
 namespace fs = std::filesystem;
 
+namespace entrystore {
+
 namespace {
+
+using files::FileReader;
 
 EntryRecord recordWith(const std::string& line) {
     return EntryRecord{"玉露", "http://example.org/a.jpg", std::vector<std::string>(11, line)};
-}
-
-TEST(EntryFile, ReadsRegularFilesWholeAndRefusesTheRest) {
-    TempDir root;
-    std::string large(300'000, '\0');
-    for (std::size_t i = 0; i < large.size(); ++i) {
-        large[i] = static_cast<char>(i * 7 % 251);
-    }
-    writeFile(root / "empty", "");
-    writeFile(root / "large", large);
-    fs::create_directory(root / "folder");
-
-    EXPECT_EQ(readEntryFile(root / "empty"), "");
-    EXPECT_EQ(readEntryFile(root / "large"), large);
-    EXPECT_THROW(readEntryFile(root / "missing"), fs::filesystem_error);
-    EXPECT_THROW(readEntryFile(root / "folder"), fs::filesystem_error);
 }
 
 // A query that opened the entry's files before an update replaces them: the update goes ahead and
@@ -43,14 +31,14 @@ TEST(EntryFile, OpenReaderDoesNotStopASave) {
     const EntryStore store(root / "succulents");
     ASSERT_EQ(store.saveEntry(recordWith("旧"), "old picture"), EntryStore::SaveResult::saved);
     const fs::path entry = store.dataDir() / fs::u8path("玉露");
-    EntryFileReader picture(entry / "show.jpg");
-    EntryFileReader record(entry / "info.pkl");
+    FileReader picture(entry / "show.jpg");
+    FileReader record(entry / "info.pkl");
 
     ASSERT_EQ(store.saveEntry(recordWith("新"), "new picture"), EntryStore::SaveResult::saved);
 
     EXPECT_EQ(picture.readAll(), "old picture");
     EXPECT_EQ(record.readAll(), encodeRecord(recordWith("旧")));
-    EXPECT_EQ(readEntryFile(entry / "show.jpg"), "new picture");
+    EXPECT_EQ(FileReader(entry / "show.jpg").readAll(), "new picture");
     EXPECT_EQ(store.loadRecord("玉露"), recordWith("新").intro);
 }
 
@@ -71,7 +59,7 @@ TEST(EntryFile, SavesAndQueriesOfOneEntryRunSideBySide) {
     std::thread query([&] {
         while (saving || reads == 0) {
             try {
-                const std::string picture = readEntryFile(picture_path);
+                const std::string picture = FileReader(picture_path).readAll();
                 torn += picture != pictures[0] && picture != pictures[1];
             } catch (const fs::filesystem_error&) {
                 ++missing;
@@ -96,3 +84,5 @@ TEST(EntryFile, SavesAndQueriesOfOneEntryRunSideBySide) {
 }
 
 }  // namespace
+
+}  // namespace entrystore

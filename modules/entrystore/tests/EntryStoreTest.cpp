@@ -16,11 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "TempDir.h"
 #include "entrystore/RecordCodec.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+
+namespace entrystore {
 
 namespace {
 
@@ -349,3 +352,5 @@ TEST(EntryStore, LoadRecordReportsEveryUnusableRecordAsMissing) {
 }
 
 }  // namespace
+
+}  // namespace entrystore

@@ -8,6 +8,8 @@
 
 #include "AllocationProbe.h"
 
+namespace entrystore {
+
 namespace {
 
 std::string bytes(std::initializer_list<unsigned> values) {
@@ -242,3 +244,5 @@ TEST(RecordCodec, TextsMustBeStrictUtf8) {
 }
 
 }  // namespace
+
+}  // namespace entrystore

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace entrystore {
+
 namespace {
 
 TEST(WindowsNames, RefusesDeviceNamesTrailingDotsAndBlanksAndReservedCharacters) {
@@ -30,3 +32,5 @@ TEST(WindowsNames, RefusesDeviceNamesTrailingDotsAndBlanksAndReservedCharacters)
 }
 
 }  // namespace
+
+}  // namespace entrystore

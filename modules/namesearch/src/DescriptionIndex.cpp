@@ -5,9 +5,14 @@
 
 #include "TextFinder.h"
 #include "TextFold.h"
-#include "Utf8Decode.h"
 #include "namesearch/HanReadings.h"
 #include "text/Utf8.h"
+
+using text::appendUtf8;
+using text::decodeUtf8;
+using text::utf8Length;
+
+namespace namesearch {
 
 namespace {
 
@@ -190,3 +195,5 @@ std::size_t DescriptionIndex::memoryBytes() const {
     return names_text.capacity() + folded.capacity() + written_text.capacity() +
            written.capacity() * sizeof(Written) + entries.capacity() * sizeof(Entry);
 }
+
+}  // namespace namesearch

@@ -5,7 +5,7 @@
 
 #include "HanTableData.h"
 
-namespace han {
+namespace namesearch::han {
 
 namespace {
 
@@ -35,41 +35,41 @@ Readings readingsOf(char32_t character) {
     if (slot < 0) {
         return {};
     }
-    return {hantable::readings + hantable::first_reading[slot],
-            hantable::readings + hantable::first_reading[slot + 1]};
+    return {table::readings + table::first_reading[slot],
+            table::readings + table::first_reading[slot + 1]};
 }
 
 std::size_t syllableCount() {
-    return hantable::syllable_count;
+    return table::syllable_count;
 }
 
 std::string_view syllableText(std::uint16_t syllable) {
-    if (syllable >= hantable::syllable_count) {
+    if (syllable >= table::syllable_count) {
         return {};
     }
-    const std::uint16_t begin = hantable::syllable_offsets[syllable];
-    return {hantable::syllable_text + begin,
-            static_cast<std::size_t>(hantable::syllable_offsets[syllable + 1] - begin)};
+    const std::uint16_t begin = table::syllable_offsets[syllable];
+    return {table::syllable_text + begin,
+            static_cast<std::size_t>(table::syllable_offsets[syllable + 1] - begin)};
 }
 
 char32_t simplifiedOf(char32_t character) {
     // Letters, digits and punctuation come before every traditional character: description lines
     // are full of them, and each would otherwise cost a search of the table.
-    if (character > 0xFFFF || character < hantable::traditional[0]) {
+    if (character > 0xFFFF || character < table::traditional[0]) {
         return character;
     }
-    const std::uint16_t* first = hantable::traditional;
-    const std::uint16_t* last = first + hantable::variant_count;
+    const std::uint16_t* first = table::traditional;
+    const std::uint16_t* last = first + table::variant_count;
     const std::uint16_t* found = std::lower_bound(first, last, character);
     if (found == last || *found != character) {
         return character;
     }
-    return hantable::simplified[found - first];
+    return table::simplified[found - first];
 }
 
 bool isSimplifiedForm(char32_t character) {
-    const std::uint16_t* last = hantable::simplified + hantable::variant_count;
-    return character <= 0xFFFF && std::find(hantable::simplified, last, character) != last;
+    const std::uint16_t* last = table::simplified + table::variant_count;
+    return character <= 0xFFFF && std::find(table::simplified, last, character) != last;
 }
 
-}  // namespace han
+}  // namespace namesearch::han

@@ -5,7 +5,7 @@
 
 // The arrays make_han_table.py writes at build time from the Unihan database; HanReadings.cpp is
 // the only reader, and the layout is described there.
-namespace hantable {
+namespace namesearch::han::table {
 
 extern const char syllable_text[];
 extern const std::uint16_t syllable_offsets[];
@@ -16,4 +16,4 @@ extern const std::uint16_t traditional[];
 extern const std::uint16_t simplified[];
 extern const std::size_t variant_count;
 
-}  // namespace hantable
+}  // namespace namesearch::han::table

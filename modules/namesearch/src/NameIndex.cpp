@@ -8,9 +8,15 @@
 #include "ReadingMatch.h"
 #include "TextFinder.h"
 #include "TextFold.h"
-#include "Utf8Decode.h"
 #include "namesearch/HanReadings.h"
 #include "text/Utf8.h"
+
+using text::appendUtf8;
+using text::decodeUtf8;
+using text::isValidUtf8;
+using text::nextCodePoint;
+
+namespace namesearch {
 
 namespace {
 
@@ -247,3 +253,5 @@ bool NameIndex::canMatchReadings(const Entry& entry, const Query& query, std::st
 std::size_t NameIndex::memoryBytes() const {
     return text.capacity() + folded_text.capacity() + entries.capacity() * sizeof(Entry);
 }
+
+}  // namespace namesearch

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
-#include "Utf8Decode.h"
 #include "namesearch/HanReadings.h"
+#include "text/Utf8.h"
+
+using text::nextCodePoint;
+
+namespace namesearch {
 
 namespace {
 
@@ -135,3 +139,5 @@ void ReadingMatcher::step(char32_t character, Paths& paths, int last_kind,
     }
     paths = next;
 }
+
+}  // namespace namesearch

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace namesearch {
+
 // How typed letters meet a name through its characters' readings, best first. Typed text follows
 // the name from one of its characters on, each character typed as one of its readings in full or
 // by the reading's first letter; the typed text may end inside a reading. Letters, digits and
@@ -56,3 +58,5 @@ private:
     std::array<std::uint64_t, 128> ascii{};
     bool all_ascii = true;
 };
+
+}  // namespace namesearch

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace namesearch {
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -132,3 +134,4 @@ std::size_t TextFinder::byBlocks(std::string_view text, std::size_t from) const 
     return std::string_view::npos;
 }
 
+}  // namespace namesearch

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace namesearch {
+
 // How often each byte occurs in the texts a finder will search.
 using ByteCounts = std::array<std::size_t, 256>;
 
@@ -42,3 +44,5 @@ private:
     std::vector<std::size_t> order;
     bool by_rare_byte = false;
 };
+
+}  // namespace namesearch

@@ -2,6 +2,8 @@
 
 #include "namesearch/HanReadings.h"
 
+namespace namesearch {
+
 char32_t foldCase(char32_t character) {
     if (character >= U'A' && character <= U'Z') {
         return character - U'A' + U'a';
@@ -28,3 +30,5 @@ std::u32string simplify(std::u32string text) {
     }
     return text;
 }
+
+}  // namespace namesearch

@@ -6,6 +6,8 @@
 
 #include "namesearch/DescriptionIndex.h"
 
+namespace namesearch {
+
 // The popup's rows are checked on the window; these are the index's own reading of lines and its
 // bounds.
 namespace {
@@ -149,3 +151,5 @@ TEST(DescriptionIndexTest, AtMostTheBoundsAreKept) {
 }
 
 }  // namespace
+
+}  // namespace namesearch

@@ -5,6 +5,8 @@
 
 #include "namesearch/HanReadings.h"
 
+namespace namesearch {
+
 namespace {
 
 std::vector<std::string> readings(char32_t character) {
@@ -46,3 +48,5 @@ TEST(HanReadingsTest, TraditionalCharactersReadAsSimplified) {
 }
 
 }  // namespace
+
+}  // namespace namesearch

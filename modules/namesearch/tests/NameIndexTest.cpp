@@ -5,8 +5,10 @@
 
 #include "namesearch/NameIndex.h"
 
-// The ranks themselves are checked on the window's proposal model; these are the index's own
-// limits and the pruning behind the limit.
+namespace namesearch {
+
+// The ranks themselves are checked in NameRankingTest.cpp; these are the index's own limits and
+// the pruning behind the limit.
 namespace {
 
 using Names = std::vector<std::string>;
@@ -112,3 +114,5 @@ TEST(NameIndexTest, AtMostTheBoundOfNamesIsKept) {
 }
 
 }  // namespace
+
+}  // namespace namesearch

@@ -5,6 +5,8 @@
 
 #include "ByteReader.h"
 
+namespace picture {
+
 namespace {
 
 constexpr std::uint32_t rle8 = 1;
@@ -30,3 +32,5 @@ std::string_view bmpEssentials(std::string_view bytes) {
     const std::uint64_t end = littleEndian32(bytes, 10) + most_commands;
     return end < bytes.size() ? bytes.substr(0, static_cast<std::size_t>(end)) : bytes;
 }
+
+}  // namespace picture

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace picture {
+
 // Fixed-width numbers read from a file header. A read past the end gives 0, so a header cut short
 // reads as one that declares nothing, which every caller refuses.
 
@@ -28,3 +30,5 @@ inline std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
     return byteAt(bytes, at) << 24 | byteAt(bytes, at + 1) << 16 | byteAt(bytes, at + 2) << 8 |
            byteAt(bytes, at + 3);
 }
+
+}  // namespace picture

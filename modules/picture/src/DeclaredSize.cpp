@@ -8,6 +8,8 @@
 #include "picture/PictureBounds.h"
 #include "picture/PictureError.h"
 
+namespace picture {
+
 namespace {
 
 // Qt's picture of an indexed or low-depth BMP is copied into four bytes per pixel, the layout the
@@ -93,3 +95,5 @@ void refusePastBounds(const DeclaredSize& size, std::uint64_t most_pixels, const
                            std::to_string(size.height) + " pixels is past the bound");
     }
 }
+
+}  // namespace picture

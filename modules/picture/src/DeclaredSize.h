@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace picture {
+
 // What a picture's header declares, read before any decoder sees the file: its size, and how many
 // bytes per pixel decoding holds at once (Qt's picture of it, and the copy in the layout the
 // Lanczos step reads when Qt's can't be converted in place).
@@ -20,3 +22,5 @@ DeclaredSize declaredBmpSize(std::string_view bytes);
 // Throws PictureError when the picture has more than most_pixels pixels, or when holding it takes
 // more than most_whole_bytes.
 void refusePastBounds(const DeclaredSize& size, std::uint64_t most_pixels, const char* format);
+
+}  // namespace picture

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace picture {
+
 DecodedPicture ownedPicture(PixelBuffer buffer, Samples samples) {
     auto owner = std::make_shared<PixelBuffer>(std::move(buffer));
     DecodedPicture picture;
@@ -13,3 +15,5 @@ DecodedPicture ownedPicture(PixelBuffer buffer, Samples samples) {
     picture.owner = std::move(owner);
     return picture;
 }
+
+}  // namespace picture

@@ -5,6 +5,8 @@
 
 #include "picture/PixelBuffer.h"
 
+namespace picture {
+
 // What each sample of a decoded pixel means.
 enum class Samples {
     grey,
@@ -30,3 +32,5 @@ struct DecodedPicture {
 
 // A picture decoded into a buffer of its own, which it takes over.
 DecodedPicture ownedPicture(PixelBuffer buffer, Samples samples);
+
+}  // namespace picture

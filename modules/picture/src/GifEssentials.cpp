@@ -6,6 +6,8 @@
 #include "ByteReader.h"
 #include "picture/PictureError.h"
 
+namespace picture {
+
 namespace {
 
 constexpr std::size_t screen_bytes = 13;
@@ -132,3 +134,5 @@ std::string gifEssentials(std::string_view bytes) {
     putSubBlocks(kept, std::string_view(data).substr(0, bytesForPixels(data, least_bits, pixels)));
     return kept + ';';
 }
+
+}  // namespace picture

@@ -14,6 +14,8 @@
 #include "picture/PictureBounds.h"
 #include "picture/PictureError.h"
 
+namespace picture {
+
 // libjpeg reports a fatal error by calling error_exit, which must not return. It longjmps back to a
 // setjmp in one of the small functions below; they hold nothing with a destructor, so the jump
 // skips no cleanup, and the C++ owners around them free the library's state afterwards.
@@ -359,3 +361,5 @@ std::string encodeJpeg(const PixelBuffer& picture) {
         compressor.destination.capacity - compressor.destination.base.free_in_buffer;
     return std::string(reinterpret_cast<const char*>(compressor.destination.data), written);
 }
+
+}  // namespace picture

@@ -6,6 +6,8 @@
 
 #include "picture/PixelBuffer.h"
 
+namespace picture {
+
 // The largest of 1, 2, 4 and 8 that a width × height picture may be divided by while decoding and
 // still keep both sides at least least_side; larger, up to 8, when the divided picture would
 // still hold more than most_pixels.
@@ -22,3 +24,5 @@ PixelBuffer decodeJpeg(std::string_view bytes, int least_side);
 // Encodes 8-bit samples of one, three or four bands (grey, RGB or CMYK) as a baseline JPEG at
 // quality 75 with 4:2:0 chroma subsampling and no metadata. Throws PictureError on failure.
 std::string encodeJpeg(const PixelBuffer& picture);
+
+}  // namespace picture

@@ -14,6 +14,8 @@
 #include <immintrin.h>
 #endif
 
+namespace picture {
+
 namespace {
 
 constexpr double lobes = 3.0;
@@ -400,3 +402,5 @@ PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int
     }
     return out;
 }
+
+}  // namespace picture

@@ -14,6 +14,8 @@
 #include "picture/LanczosResize.h"
 #include "picture/PictureBounds.h"
 
+namespace picture {
+
 namespace {
 
 // Shrinking while decoding must leave the Lanczos step at least this many times the target size,
@@ -88,3 +90,5 @@ std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop b
         throw PictureError("the picture needs a buffer larger than any");
     }
 }
+
+}  // namespace picture

@@ -1,12 +1,14 @@
 #include "picture/PictureFile.h"
 
-#include "entrystore/EntryFile.h"
+#include "files/FileReader.h"
 #include "picture/PictureBounds.h"
+
+namespace picture {
 
 std::string readPictureFile(const std::filesystem::path& path) {
     try {
         // Read so that an update may replace the picture meanwhile.
-        EntryFileReader reader(path);
+        files::FileReader reader(path);
         if (reader.size() > most_file_bytes) {
             throw PictureError("larger than any picture the collection holds: " + path.u8string());
         }
@@ -15,3 +17,5 @@ std::string readPictureFile(const std::filesystem::path& path) {
         throw PictureError(error.what());
     }
 }
+
+}  // namespace picture

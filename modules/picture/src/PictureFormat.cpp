@@ -2,6 +2,8 @@
 
 #include "ByteReader.h"
 
+namespace picture {
+
 namespace {
 
 bool startsWith(std::string_view bytes, std::string_view signature) {
@@ -48,3 +50,5 @@ std::optional<PictureFormat> recognisePicture(std::string_view bytes) {
     }
     return std::nullopt;
 }
+
+}  // namespace picture

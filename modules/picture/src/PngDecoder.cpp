@@ -14,6 +14,8 @@
 #include "picture/PictureBounds.h"
 #include "picture/PictureError.h"
 
+namespace picture {
+
 // libpng reports a fatal error by calling its error function, which must not return: it longjmps
 // back to the setjmp in prepare or pushRows, which hold nothing with a destructor, so the jump
 // skips no cleanup, and the owner below frees the library's state afterwards. The callbacks libpng calls
@@ -191,3 +193,5 @@ DecodedPicture decodePng(std::string_view bytes) {
                                                  : Samples::premultiplied_rgba;
     return ownedPicture(std::move(picture), samples);
 }
+
+}  // namespace picture

@@ -5,6 +5,8 @@
 #include "ByteReader.h"
 #include "picture/PictureError.h"
 
+namespace picture {
+
 namespace {
 
 constexpr std::size_t signature_bytes = 8;
@@ -87,3 +89,5 @@ std::vector<std::string_view> pngEssentials(std::string_view bytes) {
     kept.push_back("\0\0\0\0IEND\xAE\x42\x60\x82"sv);
     return kept;
 }
+
+}  // namespace picture

@@ -14,6 +14,8 @@
 #include "picture/PictureBounds.h"
 #include "picture/PictureError.h"
 
+namespace picture {
+
 namespace {
 
 struct QtFormat {
@@ -98,3 +100,5 @@ DecodedPicture decodeWithQt(std::string_view bytes, PictureFormat format) {
     }
     return fourBands(std::move(image));
 }
+
+}  // namespace picture

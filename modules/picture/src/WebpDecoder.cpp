@@ -8,6 +8,8 @@
 #include "picture/PictureBounds.h"
 #include "picture/PictureError.h"
 
+namespace picture {
+
 namespace {
 
 // libwebp's settings and, when it allocated it, its output.
@@ -80,3 +82,5 @@ DecodedPicture decodeWebp(std::string_view bytes, int most_side) {
     }
     return ownedPicture(std::move(buffer), opaque ? Samples::rgb : Samples::premultiplied_rgba);
 }
+
+}  // namespace picture

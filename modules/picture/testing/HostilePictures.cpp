@@ -6,6 +6,10 @@
 #include "PictureMakers.h"
 #include "picture/PictureBounds.h"
 
+using picture::most_jpeg_bytes;
+using picture::most_lossy_webp_bytes;
+using picture::PixelBuffer;
+
 namespace {
 
 void putBig32(std::string& out, std::uint32_t value) {

@@ -32,15 +32,16 @@ std::string pngChunk(const std::string& type, const std::string& data);
 // A progressive JPEG with one of its scans repeated: each repeat passes over the whole picture
 // again. The first scan of a flat picture is small; its last, a refinement of every block, takes
 // a few bytes however large the picture.
-std::string jpegOfManyScans(const PixelBuffer& picture, int scans, bool repeat_last = false);
+std::string jpegOfManyScans(const picture::PixelBuffer& picture, int scans,
+                            bool repeat_last = false);
 std::string pngWithTextBombs(int chunks);
 // An interlaced PNG of RGB samples, whose rows an Adam7 reader visits in seven passes.
-std::string encodeInterlacedPng(const PixelBuffer& rgb);
+std::string encodeInterlacedPng(const picture::PixelBuffer& rgb);
 std::string pngOfImageData(int side, std::size_t data_bytes);
 std::string pngOfDataPastRows(int side, std::size_t excess_bytes);
 std::string gifOfLzwBomb(int side, std::size_t data_bytes);
 std::string bmpOfRunFlood(int side, std::size_t data_bytes);
-std::string arithmeticJpeg(const PixelBuffer& picture);
+std::string arithmeticJpeg(const picture::PixelBuffer& picture);
 std::vector<HostilePicture> costlyPictures();
 
 // Every kind above at the sizes the bounds are there for, the foreign formats, progressive JPEGs

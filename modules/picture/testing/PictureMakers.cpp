@@ -13,6 +13,8 @@
 #include <QBuffer>
 #include <QImage>
 
+using picture::PixelBuffer;
+
 namespace {
 
 struct Compressor {

@@ -22,16 +22,16 @@ struct JpegOptions {
 };
 
 // Grey, RGB or CMYK samples (one, three or four bands), RGBA for PNG and WebP.
-std::string encodeJpegWith(const PixelBuffer& picture, const JpegOptions& options = {});
-std::string encodePng(const PixelBuffer& picture);
-std::string encodeWebp(const PixelBuffer& picture, bool lossless, float quality = 90);
+std::string encodeJpegWith(const picture::PixelBuffer& picture, const JpegOptions& options = {});
+std::string encodePng(const picture::PixelBuffer& picture);
+std::string encodeWebp(const picture::PixelBuffer& picture, bool lossless, float quality = 90);
 // Pictures of at most 256 colours.
-std::string encodeGif(const PixelBuffer& picture);
-std::string encodeBmp(const PixelBuffer& picture);
+std::string encodeGif(const picture::PixelBuffer& picture);
+std::string encodeBmp(const picture::PixelBuffer& picture);
 
-PixelBuffer flatPixels(int width, int height, QColor colour, int alpha = 255);
+picture::PixelBuffer flatPixels(int width, int height, QColor colour, int alpha = 255);
 // Every sample drawn at random, the same for the same seed: what compresses worst.
-PixelBuffer noisePixels(int width, int height, int bands, unsigned seed = 7);
+picture::PixelBuffer noisePixels(int width, int height, int bands, unsigned seed = 7);
 
 // Pictures of one flat colour.
 std::string makeJpeg(int width, int height, QColor colour);

@@ -15,6 +15,9 @@
 #include "PictureMakers.h"
 #include "picture/PanelPicture.h"
 
+using picture::PictureError;
+using picture::renderPanelJpeg;
+
 namespace {
 
 std::atomic<std::size_t> largest_allowed{std::numeric_limits<std::size_t>::max()};

@@ -4,6 +4,8 @@
 #include "JpegCodec.h"
 #include "picture/PanelPicture.h"
 
+namespace picture {
+
 namespace {
 
 // Refused with PictureError before it costs much, or shown as a panel like any picture; either way
@@ -37,3 +39,5 @@ TEST(HostilePicture, EachCostlyToDecodeIsRefusedOrShown) {
 }
 
 }  // namespace
+
+}  // namespace picture

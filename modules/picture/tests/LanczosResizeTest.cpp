@@ -7,6 +7,8 @@
 
 #include "picture/LanczosResize.h"
 
+namespace picture {
+
 namespace {
 
 // The promise, in double precision: three lobes, pixel centres aligned, the kernel stretched by
@@ -162,3 +164,5 @@ TEST(LanczosResize, KeepsFlatColourAndRingsAtAnEdge) {
 }
 
 }  // namespace
+
+}  // namespace picture

@@ -11,6 +11,8 @@
 #include "picture/PanelPicture.h"
 #include "picture/PictureBounds.h"
 
+namespace picture {
+
 namespace {
 
 QImage rendered(const std::string& picture) {
@@ -232,3 +234,5 @@ TEST(PanelPicture, JpegShrinksTheWholeWayForALongNarrowPicture) {
 }
 
 }  // namespace
+
+}  // namespace picture

@@ -9,6 +9,8 @@
 #include "PngEssentials.h"
 #include "picture/PanelPicture.h"
 
+namespace picture {
+
 namespace {
 
 constexpr std::size_t png_signature = 8;
@@ -76,3 +78,5 @@ TEST(PictureEssentials, RunLengthBmpEndsWhereItsPixelsCommandsCanEnd) {
 }
 
 }  // namespace
+
+}  // namespace picture

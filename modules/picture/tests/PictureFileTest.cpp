@@ -8,6 +8,8 @@
 
 namespace fs = std::filesystem;
 
+namespace picture {
+
 namespace {
 
 TEST(PictureFile, ReadsARegularFileWhole) {
@@ -32,3 +34,5 @@ TEST(PictureFile, RefusesWhatIsNoFileOrLargerThanTheCrawlerStores) {
 }
 
 }  // namespace
+
+}  // namespace picture

@@ -9,6 +9,8 @@
 #include "PngDecoder.h"
 #include "picture/PictureError.h"
 
+namespace picture {
+
 namespace {
 
 // Colours multiplied by their opacity and rounded to the nearest.
@@ -108,3 +110,5 @@ TEST(PngDecoder, ReadsTheRowsAndNothingPastThem) {
 }
 
 }  // namespace
+
+}  // namespace picture

@@ -1,5 +1,7 @@
 #include "text/Utf8.h"
 
+namespace text {
+
 namespace {
 
 // The second byte carries the range checks the lead byte cannot: C0 and C1 open only overlongs,
@@ -23,27 +25,52 @@ bool inRange(unsigned char lead, unsigned char second) {
     }
 }
 
+// The length of the well-formed sequence that starts at `pos`, or 0 when none does.
+std::size_t wellFormedLength(std::string_view bytes, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(bytes[pos]);
+    const std::size_t length = utf8SequenceLength(lead);
+    if (length == 0 || length > bytes.size() - pos) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!isUtf8Continuation(static_cast<unsigned char>(bytes[pos + i]))) {
+            return 0;
+        }
+    }
+    if (length > 1 && !inRange(lead, static_cast<unsigned char>(bytes[pos + 1]))) {
+        return 0;
+    }
+    return length;
+}
+
 }  // namespace
 
 bool isValidUtf8(std::string_view bytes) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[pos]);
-        const std::size_t length = utf8SequenceLength(lead);
-        if (length == 0 || length > bytes.size() - pos) {
-            return false;
-        }
-        for (std::size_t i = 1; i < length; ++i) {
-            if (!isUtf8Continuation(static_cast<unsigned char>(bytes[pos + i]))) {
-                return false;
-            }
-        }
-        if (length > 1 && !inRange(lead, static_cast<unsigned char>(bytes[pos + 1]))) {
+        const std::size_t length = wellFormedLength(bytes, pos);
+        if (length == 0) {
             return false;
         }
         pos += length;
     }
     return true;
+}
+
+std::u32string decodeUtf8(std::string_view text) {
+    constexpr char32_t replacement = 0xFFFD;
+    std::u32string decoded;
+    decoded.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (wellFormedLength(text, at) == 0) {
+            decoded.push_back(replacement);
+            ++at;
+        } else {
+            decoded.push_back(nextCodePoint(text, at));
+        }
+    }
+    return decoded;
 }
 
 void appendUtf8(std::string& text, char32_t character) {
@@ -61,3 +88,5 @@ void appendUtf8(std::string& text, char32_t character) {
     bytes[0] = static_cast<char>(lead_bits[length] | character);
     text.append(bytes, length);
 }
+
+}  // namespace text

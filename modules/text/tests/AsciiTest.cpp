@@ -2,6 +2,8 @@
 
 #include "text/Ascii.h"
 
+namespace text {
+
 namespace {
 
 // Every byte, so that nothing outside ASCII letters and digits (UTF-8 and GBK bytes above 0x7F
@@ -20,3 +22,5 @@ TEST(Ascii, EveryByte) {
 }
 
 }  // namespace
+
+}  // namespace text

@@ -4,6 +4,8 @@
 
 #include "text/Utf8.h"
 
+namespace text {
+
 namespace {
 
 TEST(Utf8, SequenceLengthFollowsTheLeadBytesHighBits) {
@@ -80,4 +82,42 @@ TEST(Utf8, AppendWritesTheShortestForm) {
     }
 }
 
+// Decoding agrees with isValidUtf8 on what is well formed, and a malformed byte costs one U+FFFD
+// without swallowing the text after it.
+TEST(Utf8, DecodeReplacesEachMalformedByteAndResumesAtTheNext) {
+    const struct {
+        std::string bytes;
+        std::u32string decoded;
+    } cases[] = {
+        {"", U""},
+        {"a\xE7\x8E\x89", U"a\u7389"},
+        {"\xF0\x9F\x92\xA7", U"\U0001F4A7"},
+        {"\xE7\x8E!", U"\uFFFD\uFFFD!"},                    // cut short by an ASCII byte
+        {"\xE7\x8E", U"\uFFFD\uFFFD"},                      // cut short by the end
+        {"\xC0\x80", U"\uFFFD\uFFFD"},                      // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+        {"\x8E\xE7\x8E\x89", U"\uFFFD\u7389"},  // a lone continuation byte before a good one
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeUtf8(c.bytes), c.decoded) << testing::PrintToString(c.bytes);
+    }
+}
+
+// What appendUtf8 writes, nextCodePoint reads back, across every length's boundaries.
+TEST(Utf8, NextCodePointReadsBackWhatAppendWrote) {
+    const std::u32string codes = {0x0, 0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF};
+    std::string text;
+    for (const char32_t code : codes) {
+        appendUtf8(text, code);
+    }
+    std::u32string read;
+    for (std::size_t at = 0; at < text.size();) {
+        read.push_back(nextCodePoint(text, at));
+    }
+    EXPECT_EQ(read, codes);
+}
+
 }  // namespace
+
+}  // namespace text

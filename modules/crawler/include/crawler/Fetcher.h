@@ -6,6 +6,8 @@
 
 #include "crawler/HeaderSet.h"
 
+namespace crawler {
+
 // Bounds on one fetch. The defaults are the program's; tests shorten them.
 struct FetchLimits {
     std::chrono::milliseconds connect_timeout{15'000};
@@ -40,3 +42,5 @@ private:
 
     FetchLimits fetch_limits;
 };
+
+}  // namespace crawler

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace crawler {
+
 // Request headers in the order they were added. Names compare without regard to case, so setting
 // "Referer" over "referer" replaces that entry in place instead of sending two referrers.
 class HeaderSet {
@@ -21,3 +23,5 @@ public:
 private:
     std::vector<Entry> header_entries;
 };
+
+}  // namespace crawler

@@ -6,10 +6,13 @@
 #include <string_view>
 #include <vector>
 
+// libxml2's own, declared as its headers do, which stay out of this one.
 struct _xmlDoc;
 struct _xmlNode;
 struct _xmlXPathContext;
 using xmlNodePtr = _xmlNode*;
+
+namespace crawler {
 
 // A leniently parsed HTML page. Parsing recovers from markup errors, never touches the network and
 // ignores any character set the page declares: the text given is already decoded. The tree holds
@@ -42,3 +45,5 @@ private:
     std::unique_ptr<_xmlDoc, DocFree> document;
     std::unique_ptr<_xmlXPathContext, XPathContextFree> evaluation;
 };
+
+}  // namespace crawler

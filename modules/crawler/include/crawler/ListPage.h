@@ -5,6 +5,8 @@
 
 #include "crawler/HtmlDocument.h"
 
+namespace crawler {
+
 // One plant as a list page shows it.
 struct ListItem {
     std::string name;         // the title with every "/" and "\" replaced by "-"
@@ -19,3 +21,5 @@ long long readPageCount(const HtmlDocument& page);
 // any, when one of them lacks its title, picture or link, or when the page names more than a
 // thousand.
 std::vector<ListItem> readListItems(const HtmlDocument& page);
+
+}  // namespace crawler

@@ -6,6 +6,8 @@
 
 #include "crawler/HeaderSet.h"
 
+namespace crawler {
+
 // The user agents requests take turns to present, in their fixed order.
 std::vector<std::string> userAgentTable();
 // The referrers requests take turns to present: search engines' home pages.
@@ -15,3 +17,5 @@ std::vector<std::string> refererTable();
 // independently.
 HeaderSet drawHeaders(const std::vector<std::string>& user_agents,
                       const std::vector<std::string>& referers, std::mt19937& random);
+
+}  // namespace crawler

@@ -16,12 +16,14 @@
 #include "entrystore/EntryRecord.h"
 #include "entrystore/EntryStore.h"
 
+namespace crawler {
+
 // Where and how a crawl runs. The defaults are the program's; tests point it at a local server,
 // make it deterministic and take the pauses out.
 struct CrawlerSettings {
     // Scheme, host and optional port, without a trailing slash.
     std::string site_root = defaultSiteRoot();
-    std::filesystem::path savedir = EntryStore::defaultDataDir();
+    std::filesystem::path savedir = entrystore::EntryStore::defaultDataDir();
     FetchLimits fetch_limits;
     // Called after every item with a pause drawn from [0, 1) seconds.
     std::function<void(std::chrono::duration<double>)> pause = sleepFor;
@@ -44,7 +46,7 @@ public:
     explicit SucculentCrawler(CrawlerSettings settings = {});
     // Goes on with a lock the caller already took on `settings.savedir`, as the window does on
     // the click, so that a busy data directory starts nothing at all.
-    SucculentCrawler(CrawlerSettings settings, DataDirLock writer_lock);
+    SucculentCrawler(CrawlerSettings settings, entrystore::DataDirLock writer_lock);
 
     // Crawls the next list page and returns false, or returns true when no page is left.
     bool next();
@@ -57,16 +59,18 @@ public:
 
 private:
     std::vector<std::string> getAllPageUrls();
-    void saveItem(const EntryRecord& record);
+    void saveItem(const entrystore::EntryRecord& record);
     HeaderSet randomHeaders();
     HtmlDocument fetchPage(const std::string& url, const HeaderSet& headers) const;
 
-    DataDirLock writer_lock;
+    entrystore::DataDirLock writer_lock;
     CrawlerSettings settings;
     Fetcher fetcher;
     std::mt19937 random;
     std::vector<std::string> page_urls;
     long page_pointer = -1;
     std::filesystem::path savedir;
-    EntryStore store;
+    entrystore::EntryStore store;
 };
+
+}  // namespace crawler

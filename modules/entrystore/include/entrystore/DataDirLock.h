@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+
+namespace entrystore {
 
 // The right to write into a data directory, held by one writer at a time across processes: an
 // exclusive lock on the file "<data directory>.lock" beside it (flock on POSIX, LockFileEx on
@@ -25,15 +28,14 @@ public:
     ~DataDirLock();
 
 private:
-#ifdef _WIN32
-    using NativeHandle = void*;
-#else
-    using NativeHandle = int;
-#endif
-    static const NativeHandle no_handle;
+    // Neither a file descriptor nor a Windows HANDLE (INVALID_HANDLE_VALUE is -1 too).
+    static constexpr std::intptr_t no_handle = -1;
 
-    explicit DataDirLock(NativeHandle handle) : lock_handle(handle) {}
-    void release() noexcept;
+    explicit DataDirLock(std::intptr_t handle) : lock_handle(handle) {}
+    // Unlocks and closes, leaving the lock empty, as std::unique_ptr::reset frees what it holds.
+    void reset() noexcept;
 
-    NativeHandle lock_handle;
+    std::intptr_t lock_handle;  // a file descriptor, or a Windows HANDLE
 };
+
+}  // namespace entrystore

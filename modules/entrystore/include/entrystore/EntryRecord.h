@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace entrystore {
+
 // What is stored for each plant. `intro` holds the eleven description lines, each starting with its
 // label.
 struct EntryRecord {
@@ -10,3 +12,5 @@ struct EntryRecord {
     std::string picture_url;
     std::vector<std::string> intro;
 };
+
+}  // namespace entrystore

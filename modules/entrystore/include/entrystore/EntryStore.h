@@ -8,6 +8,8 @@
 
 #include "entrystore/EntryRecord.h"
 
+namespace entrystore {
+
 // The collection on disk: one directory per entry, named by the entry, holding "show.jpg" (the
 // picture as served) and "info.pkl" (the encoded record). Every call goes to the file system
 // afresh.
@@ -32,8 +34,8 @@ public:
     // non-empty list ending in a list of texts. Only a regular file of at most 1 MiB in a real
     // entry directory is read.
     std::optional<std::vector<std::string>> loadRecord(const std::string& name) const;
-    // Everything directly inside the data directory, plain files included. Throws
-    // std::filesystem::filesystem_error when the data directory is missing.
+    // Every name directly inside the data directory, entries and plain files alike, unfiltered.
+    // Throws std::filesystem::filesystem_error when the data directory is missing.
     std::vector<std::string> listNames() const;
     // Writes the picture, then the record, each replacing any earlier file whole. Throws
     // std::filesystem::filesystem_error on any file system failure, and when anything but a
@@ -49,3 +51,5 @@ private:
 
     std::filesystem::path data_dir;
 };
+
+}  // namespace entrystore

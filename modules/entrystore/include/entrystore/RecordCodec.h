@@ -7,6 +7,8 @@
 
 #include "entrystore/EntryRecord.h"
 
+namespace entrystore {
+
 // A value read back from a record file: a text or a list of values. The reader builds nothing else.
 struct RecordValue {
     bool is_list = false;
@@ -26,3 +28,5 @@ std::string encodeRecord(const EntryRecord& record);
 // (a record makes seventeen), so that the reader's memory stays within a small multiple of the
 // texts it reads.
 std::optional<RecordValue> decodeRecord(std::string_view bytes);
+
+}  // namespace entrystore

@@ -11,6 +11,8 @@
 
 #include "namesearch/NameIndex.h"
 
+namespace namesearch {
+
 // The collection's description lines prepared for finding the entries whose lines hold a typed
 // text: Chinese as a substring, traditional characters read as simplified, letters without case.
 // Each entry's lines are kept folded, one after the other in a single buffer that a keystroke scans;
@@ -56,8 +58,8 @@ public:
     std::vector<Match> find(std::string_view typed) const;
     std::string_view name(std::uint32_t entry) const;
     MatchedLine line(const Match& match) const;
-    // The entry's place in name order, if it has lines here.
-    std::optional<std::uint32_t> entryNamed(std::string_view name) const;
+    // The place in name order of the entry named `wanted`, if it has lines here.
+    std::optional<std::uint32_t> entryNamed(std::string_view wanted) const;
 
     std::size_t size() const { return entries.size(); }
     // Bytes of description text the index holds, as read from the records.
@@ -96,3 +98,5 @@ private:
     // How often each byte occurs in `folded`: a keystroke looks first for its rarest byte.
     std::array<std::size_t, 256> byte_counts{};
 };
+
+}  // namespace namesearch

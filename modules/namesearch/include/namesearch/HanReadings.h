@@ -6,7 +6,7 @@
 
 // Readings and simplified forms of Han characters, from a table generated at build time out of the
 // Unicode Consortium's Unihan database.
-namespace han {
+namespace namesearch::han {
 
 // A character's common readings as syllable numbers, the customary reading first; empty for
 // characters the table does not cover.
@@ -29,4 +29,4 @@ char32_t simplifiedOf(char32_t character);
 // Whether some traditional character has this one as its simplified form.
 bool isSimplifiedForm(char32_t character);
 
-}  // namespace han
+}  // namespace namesearch::han

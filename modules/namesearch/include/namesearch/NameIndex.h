@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace namesearch {
+
 // The collection's names prepared for proposing them while a name is typed. Proposals, best first:
 // names that start with the typed text, names that contain it, names whose readings (pinyin
 // without tones) start with or contain it in full syllables, then the same by initials, then names
@@ -67,3 +69,5 @@ private:
     // How often each byte occurs in the names: a keystroke looks first for its rarest byte.
     std::array<std::size_t, 256> byte_counts{};
 };
+
+}  // namespace namesearch

@@ -6,6 +6,8 @@
 
 #include "picture/PictureError.h"
 
+namespace picture {
+
 // The colour transparent parts of a picture are laid onto.
 struct Backdrop {
     std::uint8_t red = 255;
@@ -20,3 +22,5 @@ struct Backdrop {
 // unless given, since JPEG has none. Throws PictureError when the bytes are in no such format,
 // can't be decoded or encoded, or declare a picture past the bounds of PictureBounds.h.
 std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop = {});
+
+}  // namespace picture

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace picture {
+
 // What one panel picture may cost. Every bound is checked against the file's header before the
 // decoder allocates anything the size of the picture, so that no file the crawler can store keeps
 // the window busy for long or takes much memory, whatever it declares.
@@ -58,3 +60,5 @@ constexpr std::size_t most_scan_bytes_read = 1u << 20;
 // coefficient bound visit about 1.8 million. A file of many scans that each touch the whole
 // picture stops here, and is drawn from what was read, as it is at the byte bound.
 constexpr std::uint64_t most_scan_blocks_read = 3u << 20;
+
+}  // namespace picture

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace text {
+
 // ASCII character rules that hold whatever the locale: the protocols and file names they serve
 // are defined in ASCII, and a locale must not change what matches.
 
@@ -14,3 +16,5 @@ constexpr bool isHexDigit(char c) {
 constexpr bool isLowerHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
+
+}  // namespace text

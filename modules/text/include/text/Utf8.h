@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace text {
+
 // A byte that continues a sequence rather than opening one (10xxxxxx).
 constexpr bool isUtf8Continuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -23,6 +25,25 @@ constexpr std::size_t utf8SequenceLength(unsigned char lead) {
 // Strict UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view bytes);
 
+// The code points of UTF-8 text; each byte that does not start a well-formed sequence (as
+// isValidUtf8 judges it) reads as U+FFFD, so that hostile text can be searched rather than refused.
+std::u32string decodeUtf8(std::string_view text);
+
+// The code point at `at` of well-formed UTF-8 (what appendUtf8 writes), with `at` moved past it.
+// Unchecked, for text that was valid when it was stored.
+inline char32_t nextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    const std::size_t length = utf8SequenceLength(lead);
+    if (length == 1) {
+        return lead;
+    }
+    char32_t code = lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3Fu);
+    }
+    return code;
+}
+
 // Bytes appendUtf8 writes for a code point.
 constexpr std::size_t utf8Length(char32_t character) {
     return character < 0x80 ? 1 : character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
@@ -31,3 +52,5 @@ constexpr std::size_t utf8Length(char32_t character) {
 // Appends a code point as UTF-8; the caller passes only code points that are valid (no surrogates,
 // nothing above U+10FFFF).
 void appendUtf8(std::string& text, char32_t character);
+
+}  // namespace text

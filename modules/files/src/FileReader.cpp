@@ -1,12 +1,14 @@
-#include "entrystore/EntryFile.h"
+#include "files/FileReader.h"
 
 #include <system_error>
 
 namespace fs = std::filesystem;
 
+namespace files {
+
 // Opening and reading are each platform's own (PosixFiles.cpp, WindowsFiles.cpp); reading a file
 // whole is the same everywhere.
-std::string EntryFileReader::readAll() {
+std::string FileReader::readAll() {
     // One byte more than measured, to find out whether the file grew.
     std::string content(static_cast<std::size_t>(measured_size) + 1, '\0');
     std::size_t filled = 0;
@@ -25,6 +27,4 @@ std::string EntryFileReader::readAll() {
     return content;
 }
 
-std::string readEntryFile(const fs::path& path) {
-    return EntryFileReader(path).readAll();
-}
+}  // namespace files

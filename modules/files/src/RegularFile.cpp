@@ -1,11 +1,13 @@
-#include "RegularFile.h"
+#include "files/RegularFile.h"
 
 #include <system_error>
 
-#include "PlatformFiles.h"
-#include "entrystore/EntryFile.h"
+#include "files/FileReader.h"
+#include "files/OwnStatus.h"
 
 namespace fs = std::filesystem;
+
+namespace files {
 
 std::optional<std::string> readRegularFile(const fs::path& path, std::size_t max_bytes) {
     std::error_code error;
@@ -13,7 +15,7 @@ std::optional<std::string> readRegularFile(const fs::path& path, std::size_t max
         return std::nullopt;
     }
     try {
-        EntryFileReader reader(path);
+        FileReader reader(path);
         if (reader.size() > max_bytes) {
             return std::nullopt;
         }
@@ -24,3 +26,5 @@ std::optional<std::string> readRegularFile(const fs::path& path, std::size_t max
         return std::nullopt;
     }
 }
+
+}  // namespace files
