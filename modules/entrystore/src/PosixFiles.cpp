@@ -7,41 +7,14 @@
 #include <utility>
 
 #include "PlatformFiles.h"
+#include "files/PosixFileDescriptor.h"
 
 namespace fs = std::filesystem;
 
 namespace entrystore {
 
-namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int opened) : fd(opened) {}
-    ~FileDescriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd; }
-    // Closing reports write errors some file systems only find then.
-    int close() {
-        const int result = ::close(fd);
-        fd = -1;
-        return result;
-    }
-
-private:
-    int fd;
-};
-
-std::error_code lastError() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
-}
-
-}  // namespace
+using files::FileDescriptor;
+using files::lastError;
 
 std::error_code writeDurably(const fs::path& path, std::string_view bytes) {
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));

@@ -8,46 +8,17 @@
 
 #include "PlatformFiles.h"
 #include "WindowsNames.h"
+#include "files/WindowsFileHandle.h"
 
 namespace fs = std::filesystem;
 
 namespace entrystore {
 
+using files::chunkOf;
+using files::FileHandle;
+using files::lastError;
+
 namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE opened) : handle(opened) {}
-    ~FileHandle() {
-        if (valid()) {
-            CloseHandle(handle);
-        }
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool valid() const { return handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle; }
-    // Closing reports write errors some file systems only find then.
-    bool close() {
-        const bool closed = CloseHandle(handle) != 0;
-        handle = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    HANDLE handle;
-};
-
-std::error_code lastError() {
-    return {static_cast<int>(GetLastError()), std::system_category()};
-}
-
-constexpr DWORD largest_chunk = 1u << 30;
-
-DWORD chunkOf(std::size_t size) {
-    return static_cast<DWORD>(std::min<std::size_t>(size, largest_chunk));
-}
 
 bool isDirectory(const fs::path& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());

@@ -7,36 +7,11 @@
 
 #include "files/FileReader.h"
 #include "files/OwnStatus.h"
+#include "files/PosixFileDescriptor.h"
 
 namespace fs = std::filesystem;
 
 namespace files {
-namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int opened) : fd(opened) {}
-    ~FileDescriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd; }
-    // Lets go of the descriptor, still open, as std::unique_ptr::release does.
-    int release() { return std::exchange(fd, -1); }
-
-private:
-    int fd;
-};
-
-std::error_code lastError() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
-}
-
-}  // namespace
 
 fs::file_status ownStatus(const fs::path& path, std::error_code& error) {
     return fs::symlink_status(path, error);

@@ -5,43 +5,11 @@
 
 #include "files/FileReader.h"
 #include "files/OwnStatus.h"
+#include "files/WindowsFileHandle.h"
 
 namespace fs = std::filesystem;
 
 namespace files {
-namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE opened) : handle(opened) {}
-    ~FileHandle() {
-        if (valid()) {
-            CloseHandle(handle);
-        }
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool valid() const { return handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle; }
-    // Lets go of the handle, still open, as std::unique_ptr::release does.
-    HANDLE release() { return std::exchange(handle, INVALID_HANDLE_VALUE); }
-
-private:
-    HANDLE handle;
-};
-
-std::error_code lastError() {
-    return {static_cast<int>(GetLastError()), std::system_category()};
-}
-
-constexpr DWORD largest_chunk = 1u << 30;
-
-DWORD chunkOf(std::size_t size) {
-    return static_cast<DWORD>(std::min<std::size_t>(size, largest_chunk));
-}
-
-}  // namespace
 
 // mingw-w64's std::filesystem reads no link as a link; its symlink_status follows them all.
 fs::file_status ownStatus(const fs::path& path, std::error_code& error) {
