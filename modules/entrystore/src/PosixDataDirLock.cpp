@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "entrystore/DataDirLock.h"
+#include "files/PosixFileDescriptor.h"
 
 namespace fs = std::filesystem;
 
@@ -31,21 +32,21 @@ std::optional<DataDirLock> DataDirLock::tryAcquire(const fs::path& data_dir) {
     if (fd < 0) {
         failOn(lock_file, errno);
     }
+    files::FileDescriptor file(fd);
     // flock rather than fcntl locks: those belong to the process and vanish when any descriptor
     // of the file is closed, and two holders in one process would not exclude each other.
     int locked = -1;
     do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        locked = ::flock(file.get(), LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         const int error = errno;
-        ::close(fd);
         if (error == EWOULDBLOCK) {
             return std::nullopt;
         }
         failOn(lock_file, error);
     }
-    return DataDirLock(fd);
+    return DataDirLock(file.release());
 }
 
 void DataDirLock::reset() noexcept {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "entrystore/DataDirLock.h"
+#include "files/WindowsFileHandle.h"
 
 namespace fs = std::filesystem;
 
@@ -21,23 +22,22 @@ std::optional<DataDirLock> DataDirLock::tryAcquire(const fs::path& data_dir) {
     const fs::path lock_file = lockFileOf(data_dir);
     // Not inherited by child processes (no security attributes), so none of them keeps it held; not
     // shared for deletion, since a file deleted and made anew would take a second holder.
-    HANDLE handle = CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    files::FileHandle file(CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
         failOn(lock_file, GetLastError());
     }
     OVERLAPPED first_byte{};
-    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+    if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                     &first_byte)) {
         const DWORD error = GetLastError();
-        CloseHandle(handle);
         if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
             return std::nullopt;
         }
         failOn(lock_file, error);
     }
-    return DataDirLock(reinterpret_cast<std::intptr_t>(handle));
+    return DataDirLock(reinterpret_cast<std::intptr_t>(file.release()));
 }
 
 void DataDirLock::reset() noexcept {
