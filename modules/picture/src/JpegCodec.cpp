@@ -187,16 +187,16 @@ void countScans(j_common_ptr common) {
     }
 }
 
-bool chooseOutput(jpeg_decompress_struct* info, ErrorManager* errors, int least_side) {
+bool chooseOutput(jpeg_decompress_struct* info, ErrorManager* errors, int side) {
     if (setjmp(errors->escape) != 0) {
         return false;
     }
     // Backs the checks above from inside the library: a buffer of the whole picture larger than
     // this would need a backing store, which this build of libjpeg refuses with an error.
     info->mem->max_memory_to_use = static_cast<long>(most_working_bytes);
-    info->scale_num = 1;
-    info->scale_denom = static_cast<unsigned int>(
-        jpegShrinkFactor(info->image_width, info->image_height, least_side, most_decoded_pixels));
+    info->scale_num = static_cast<unsigned int>(
+        jpegScaleEighths(info->image_width, info->image_height, side, most_decoded_pixels));
+    info->scale_denom = 8;
     switch (info->jpeg_color_space) {
         case JCS_GRAYSCALE:
             info->out_color_space = JCS_GRAYSCALE;
@@ -296,20 +296,26 @@ void invert(std::vector<std::uint8_t>& samples) {
 
 }  // namespace
 
-int jpegShrinkFactor(std::uint64_t width, std::uint64_t height, int least_side,
+int jpegScaleEighths(std::uint64_t width, std::uint64_t height, int side,
                      std::uint64_t most_pixels) {
-    const std::uint64_t least = static_cast<std::uint64_t>(least_side);
-    int factor = 1;
-    while (factor < 8 && width / (factor * 2) >= least && height / (factor * 2) >= least) {
-        factor *= 2;
+    const auto side_at = [](std::uint64_t full, int eighths) { return full * eighths / 8; };
+    const auto enough = [&](int eighths) {
+        const bool exact = eighths != 1 && eighths != 2 && eighths != 4;
+        // In halves of the side: three after an exact transform, four after a quick one.
+        const std::uint64_t halves = static_cast<std::uint64_t>(side) * (exact ? 3 : 4);
+        return side_at(width, eighths) * 2 >= halves && side_at(height, eighths) * 2 >= halves;
+    };
+    int eighths = 1;
+    while (eighths < 8 && !enough(eighths)) {
+        ++eighths;
     }
-    while (factor < 8 && (width / factor) * (height / factor) > most_pixels) {
-        factor *= 2;
+    while (eighths > 1 && side_at(width, eighths) * side_at(height, eighths) > most_pixels) {
+        --eighths;
     }
-    return factor;
+    return eighths;
 }
 
-PixelBuffer decodeJpeg(std::string_view bytes, int least_side) {
+PixelBuffer decodeJpeg(std::string_view bytes, int side) {
     Decompressor decompressor;
     jpeg_decompress_struct& info = decompressor.info;
     if (!readHeader(&info, &decompressor.errors,
@@ -321,7 +327,7 @@ PixelBuffer decodeJpeg(std::string_view bytes, int least_side) {
     jpeg_progress_mgr progress{};
     progress.progress_monitor = countScans;
     info.progress = &progress;
-    if (!chooseOutput(&info, &decompressor.errors, least_side)) {
+    if (!chooseOutput(&info, &decompressor.errors, side)) {
         fail(decompressor.errors);
     }
     PixelBuffer picture;

@@ -18,8 +18,9 @@ namespace picture {
 
 namespace {
 
-// Shrinking while decoding must leave the Lanczos step at least this many times the target size,
-// or the result would be the decoder's coarse filter's rather than a Lanczos resample's.
+// Shrinking a WebP while decoding must leave the Lanczos step at least this many times the target
+// size, or the result would be libwebp's coarse filter's rather than a Lanczos resample's. The JPEG
+// decoder knows which of its scales filter well enough to need less.
 constexpr int lanczos_headroom = 2;
 
 DecodedPicture decode(std::string_view bytes, int side) {
@@ -33,7 +34,7 @@ DecodedPicture decode(std::string_view bytes, int side) {
     }
     switch (*format) {
         case PictureFormat::jpeg: {
-            PixelBuffer pixels = decodeJpeg(bytes, lanczos_headroom * side);
+            PixelBuffer pixels = decodeJpeg(bytes, side);
             const Samples samples = pixels.bands == 1   ? Samples::grey
                                     : pixels.bands == 4 ? Samples::cmyk
                                                         : Samples::rgb;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include <QBuffer>
@@ -8,6 +9,7 @@
 #include "HostilePictures.h"
 #include "JpegCodec.h"
 #include "PictureMakers.h"
+#include "picture/LanczosResize.h"
 #include "picture/PanelPicture.h"
 #include "picture/PictureBounds.h"
 
@@ -224,13 +226,87 @@ TEST(PanelPicture, GreyStaysGreyAndCmykStaysCmyk) {
     }
 }
 
-TEST(PanelPicture, JpegShrinksTheWholeWayForALongNarrowPicture) {
-    // Kept at least 600 on each side it would not shrink at all, and hold 72 megapixels.
-    EXPECT_EQ(jpegShrinkFactor(60000, 1199, 600, 4u << 20), 8);
-    EXPECT_EQ(jpegShrinkFactor(60000, 1000, 600, 4u << 20), 4);
-    EXPECT_EQ(jpegShrinkFactor(4000, 3000, 600, 4u << 20), 4);
-    EXPECT_EQ(jpegShrinkFactor(1199, 1199, 600, 4u << 20), 1);
-    EXPECT_EQ(jpegShrinkFactor(1200, 1200, 600, 4u << 20), 2);
+TEST(PanelPicture, JpegDecodesAtTheFewestEighthsTheLanczosStepCanFinishFrom) {
+    struct Case {
+        std::uint64_t width;
+        std::uint64_t height;
+        int side;
+        int eighths;
+    };
+    const Case cases[] = {
+        {100, 100, 300, 8},
+        // Three eighths are an exact transform, and enough at one and a half times the side.
+        {1200, 1200, 300, 3},
+        {1199, 1199, 300, 5},
+        {4032, 3024, 600, 3},
+        {4096, 3200, 600, 3},
+        // A quarter is a quick reduced transform, which needs twice the side.
+        {4000, 3000, 300, 2},
+        {8192, 8192, 600, 2},
+        // Kept that large, a long narrow picture would hold tens of megapixels.
+        {60000, 1199, 300, 1},
+        {60000, 1000, 300, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(jpegScaleEighths(c.width, c.height, c.side, 4u << 20), c.eighths)
+            << c.width << " x " << c.height << " for " << c.side;
+    }
+}
+
+// Blocks of three greys, hard edges, thin lines and grain: the detail that a coarse scale blurs
+// or folds into patterns.
+PixelBuffer detailedScene(int width, int height) {
+    PixelBuffer scene{width, height, 3, {}};
+    scene.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+    std::uint32_t grain = 1;
+    std::uint8_t* sample = scene.pixels.data();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, sample += 3) {
+            grain = grain * 1103515245u + 12345u;
+            int level = 180 + static_cast<int>(grain >> 16) % 40;
+            if (x < width / 2) {
+                level = (x / 11 + y / 7) % 3 * 100 + 20;
+            } else if (y < height / 2) {
+                level = (x / 37 + y / 53) % 2 != 0 ? 230 : 20;
+            } else if (x % 9 == 0 || y % 11 == 0) {
+                level = 10;
+            }
+            sample[0] = static_cast<std::uint8_t>(level);
+            sample[1] = static_cast<std::uint8_t>(level * 4 / 5 + 30);
+            sample[2] = static_cast<std::uint8_t>(255 - level);
+        }
+    }
+    return scene;
+}
+
+double peakSignalToNoise(const PixelBuffer& a, const PixelBuffer& b) {
+    double squares = 0;
+    for (std::size_t at = 0; at < a.pixels.size(); ++at) {
+        const double difference = static_cast<int>(a.pixels[at]) - static_cast<int>(b.pixels[at]);
+        squares += difference * difference;
+    }
+    return 10 * std::log10(255.0 * 255.0 * static_cast<double>(a.pixels.size()) / squares);
+}
+
+TEST(PanelPicture, JpegDecodedAtFewerEighthsMakesThePanelTheWholePictureMakes) {
+    // Every scale the rule picks here comes within 33 dB of the panel made from the whole picture;
+    // a quarter, one eighth too few for these, gives 26 to 30.
+    struct Case {
+        int width;
+        int height;
+        int side;
+    };
+    for (const Case& c : {Case{1200, 1200, 300}, Case{1600, 1200, 300}, Case{2400, 1800, 600}}) {
+        const std::string jpeg = encodeJpegWith(detailedScene(c.width, c.height));
+        const auto panel = [&](int decoded_for) {
+            const PixelBuffer decoded = decodeJpeg(jpeg, decoded_for);
+            return lanczosResize(decoded.pixels.data(), decoded.width, decoded.height, 3, c.side,
+                                 c.side);
+        };
+        // Decoded for a side no scale can serve, the picture is decoded whole.
+        EXPECT_GE(peakSignalToNoise(panel(c.side), panel(1 << 20)), 33.0)
+            << c.width << " x " << c.height << " at " << c.side;
+    }
 }
 
 }  // namespace
