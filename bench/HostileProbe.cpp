@@ -34,6 +34,7 @@
 #include "picture/PictureFile.h"
 
 using picture::most_jpeg_bytes;
+using picture::most_lossy_webp_bytes;
 using picture::most_webp_code_groups;
 using picture::PictureError;
 using picture::PixelBuffer;
@@ -127,6 +128,17 @@ std::string jpegWithin(const PixelBuffer& picture) {
     throw std::runtime_error("no quality keeps the picture within the byte bound");
 }
 
+// The best quality at which the picture stays within the lossy WebP byte bound.
+std::string lossyWebpWithin(const PixelBuffer& picture) {
+    for (const float quality : {95.0F, 90.0F, 88.0F, 87.5F, 87.0F, 85.0F, 80.0F}) {
+        std::string webp = encodeWebp(picture, false, quality);
+        if (webp.size() <= most_lossy_webp_bytes) {
+            return webp;
+        }
+    }
+    throw std::runtime_error("no quality keeps the picture within the byte bound");
+}
+
 std::vector<HostilePicture> costliestAllowed() {
     JpegOptions photo;
     photo.quality = 95;
@@ -150,8 +162,8 @@ std::vector<HostilePicture> costliestAllowed() {
         {"GIF 1773 x 1773 of 256 colours (GIF bound)", encodeGif(paletteNoise(1773, 1773)), false},
         {"lossless WebP 1448 x 1448 noise (lossless bound)", encodeWebp(noise(1448, 1448, 3), true),
          false},
-        {"lossy WebP 4032 x 3024 photo-like", encodeWebp(photoLikePixels(4032, 3024), false),
-         false},
+        {"lossy WebP 4096 x 3072 photo-like (pixel and byte bounds)",
+         lossyWebpWithin(photoLikePixels(4096, 3072)), false},
         // The costliest lossless streams the expected cost lets through: noise through codes of
         // every symbol and the largest colour cache, in one group at the pixel bound, in groups
         // each row of squares switches between, and in as many groups as the map may name.

@@ -13,8 +13,9 @@ namespace picture {
 constexpr std::size_t most_file_bytes = 32u << 20;
 
 // Pictures decoded whole at their full size (PNG, GIF, BMP and lossless WebP): 2048 × 2048, more
-// than any website's picture of a plant, and less for the costlier kinds below. Their decoders take about 40 to 70 ns a pixel at worst,
-// so this is what keeps the costliest of them near a quarter of a second.
+// than any website's picture of a plant, and less for the costlier kinds below. Their decoders take
+// about 40 to 70 ns a pixel at worst, so this is what keeps the costliest of them near a quarter of
+// a second.
 constexpr std::uint64_t most_whole_pixels = 4u << 20;
 
 // GIF is read by Qt, which draws the first frame on a picture of the whole screen and keeps a copy
@@ -33,9 +34,11 @@ constexpr std::uint64_t most_whole_bytes = 32u << 20;
 // phone's 4032 × 3024 photo fits.
 constexpr std::uint64_t most_scaled_webp_pixels = 12u << 20;
 
-// Decoding a lossy WebP takes about 25 ns a byte besides its pixels' share: this keeps the
-// costliest within a quarter of a second at the pixel bound, where a phone's photo takes 2 to 4 MB.
-constexpr std::size_t most_lossy_webp_bytes = 4u << 20;
+// Decoding a lossy WebP takes about 3 ns a pixel and up to 60 ns a byte, what a photo's detail
+// costs at two bits a pixel: 4096 x 3072 in 3.1 MB took 225 ms, in 4.1 MB up to 325. This keeps
+// the costliest near 200 ms at the pixel bound, where a photo at the encoder's usual quality takes
+// 1 to 2 MB.
+constexpr std::size_t most_lossy_webp_bytes = 5u << 19;
 
 // A lossless WebP names its groups of prefix codes in a map read before its pixels, and libwebp
 // reads and builds every group named there before the first pixel, whatever the pixels use: up to
