@@ -172,19 +172,42 @@ void refusePastBounds(jpeg_decompress_struct& info, std::size_t file_bytes) {
     }
 }
 
-[[noreturn]] void refuseScans(jpeg_decompress_struct* info) {
+[[noreturn]] void stop(jpeg_decompress_struct* info, const char* why) {
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-    std::snprintf(errors->message, sizeof errors->message, "more than %d scans", most_jpeg_scans);
+    std::snprintf(errors->message, sizeof errors->message, "%s", why);
     std::longjmp(errors->escape, 1);
 }
 
+[[noreturn]] void refuseScans(jpeg_decompress_struct* info) {
+    char why[32];
+    std::snprintf(why, sizeof why, "more than %d scans", most_jpeg_scans);
+    stop(info, why);
+}
+
+// Reading the clock costs about a microsecond: every sixteenth row is often enough.
+constexpr long rows_between_clock_reads = 16;
+
+void checkBudget(jpeg_decompress_struct* info, const WorkBudget& budget, long row) {
+    if (row % rows_between_clock_reads == 0 && budget.spent()) {
+        stop(info, "decoding took longer than any picture may");
+    }
+}
+
+// libjpeg's progress monitor, and the budget it checks as rows are drawn.
+struct Progress {
+    jpeg_progress_mgr base{};
+    const WorkBudget* budget = nullptr;
+};
+
 // Every scan of a progressive JPEG passes over the whole picture, and a small file can hold
 // thousands of them.
-void countScans(j_common_ptr common) {
+void watchProgress(j_common_ptr common) {
     auto* info = reinterpret_cast<j_decompress_ptr>(common);
     if (info->input_scan_number > most_jpeg_scans) {
         refuseScans(info);
     }
+    const auto* progress = reinterpret_cast<const Progress*>(info->progress);
+    checkBudget(info, *progress->budget, progress->base.pass_counter);
 }
 
 bool chooseOutput(jpeg_decompress_struct* info, ErrorManager* errors, int side) {
@@ -218,14 +241,17 @@ bool chooseOutput(jpeg_decompress_struct* info, ErrorManager* errors, int side) 
 // the low frequencies, which is all a picture shrunk to the panel shows, so a costly picture loses
 // nothing visible, and a cheap one is read whole. The library calls no progress monitor while it
 // consumes input, so the scans are counted here.
-void consumeScansWithinBound(jpeg_decompress_struct* info, std::size_t file_bytes) {
+void consumeScansWithinBound(jpeg_decompress_struct* info, std::size_t file_bytes,
+                             const WorkBudget& budget) {
     std::uint64_t blocks = 0;
+    long rows = 0;
     int status = JPEG_SUSPENDED;
     do {
         status = jpeg_consume_input(info);
         if (status == JPEG_ROW_COMPLETED) {
             blocks +=
                 std::uint64_t{info->MCUs_per_row} * static_cast<unsigned>(info->blocks_in_MCU);
+            checkBudget(info, budget, ++rows);
         } else if (status == JPEG_REACHED_SOS && info->input_scan_number > most_jpeg_scans) {
             refuseScans(info);
         }
@@ -235,7 +261,7 @@ void consumeScansWithinBound(jpeg_decompress_struct* info, std::size_t file_byte
 }
 
 bool readPixels(jpeg_decompress_struct* info, ErrorManager* errors, unsigned char* pixels,
-                std::size_t row_bytes, std::size_t file_bytes) {
+                std::size_t row_bytes, std::size_t file_bytes, const WorkBudget& budget) {
     if (setjmp(errors->escape) != 0) {
         return false;
     }
@@ -243,7 +269,7 @@ bool readPixels(jpeg_decompress_struct* info, ErrorManager* errors, unsigned cha
     info->buffered_image = progressive ? TRUE : FALSE;
     jpeg_start_decompress(info);
     if (progressive) {
-        consumeScansWithinBound(info, file_bytes);
+        consumeScansWithinBound(info, file_bytes, budget);
         jpeg_start_output(info, info->input_scan_number);
     }
     while (info->output_scanline < info->output_height) {
@@ -315,7 +341,7 @@ int jpegScaleEighths(std::uint64_t width, std::uint64_t height, int side,
     return eighths;
 }
 
-PixelBuffer decodeJpeg(std::string_view bytes, int side) {
+PixelBuffer decodeJpeg(std::string_view bytes, int side, const WorkBudget& budget) {
     Decompressor decompressor;
     jpeg_decompress_struct& info = decompressor.info;
     if (!readHeader(&info, &decompressor.errors,
@@ -324,9 +350,10 @@ PixelBuffer decodeJpeg(std::string_view bytes, int side) {
         fail(decompressor.errors);
     }
     refusePastBounds(info, bytes.size());
-    jpeg_progress_mgr progress{};
-    progress.progress_monitor = countScans;
-    info.progress = &progress;
+    Progress progress;
+    progress.base.progress_monitor = watchProgress;
+    progress.budget = &budget;
+    info.progress = &progress.base;
     if (!chooseOutput(&info, &decompressor.errors, side)) {
         fail(decompressor.errors);
     }
@@ -336,7 +363,8 @@ PixelBuffer decodeJpeg(std::string_view bytes, int side) {
     picture.bands = info.output_components;
     const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * picture.bands;
     picture.pixels.resize(row_bytes * static_cast<std::size_t>(picture.height));
-    if (!readPixels(&info, &decompressor.errors, picture.pixels.data(), row_bytes, bytes.size())) {
+    if (!readPixels(&info, &decompressor.errors, picture.pixels.data(), row_bytes, bytes.size(),
+                    budget)) {
         fail(decompressor.errors);
     }
     if (picture.bands == 4 && info.saw_Adobe_marker) {

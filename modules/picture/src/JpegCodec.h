@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "WorkBudget.h"
 #include "picture/PixelBuffer.h"
 
 namespace picture {
@@ -20,9 +21,9 @@ int jpegScaleEighths(std::uint64_t width, std::uint64_t height, int side,
 // Decodes a JPEG to 8-bit samples, at jpegScaleEighths of its size for a panel of `side`: one band
 // for grey, three for RGB and four for CMYK (stored plainly, whatever the file's convention), with
 // no orientation tag or colour profile applied. A file cut short keeps what was decoded before the
-// cut. Throws PictureError when the bytes are no JPEG that can be decoded, or when its header
-// declares more than the bounds of PictureBounds.h allow.
-PixelBuffer decodeJpeg(std::string_view bytes, int side);
+// cut. Throws PictureError when the bytes are no JPEG that can be decoded, when its header declares
+// more than the bounds of PictureBounds.h allow, or when decoding spends the budget.
+PixelBuffer decodeJpeg(std::string_view bytes, int side, const WorkBudget& budget);
 
 // Encodes 8-bit samples of one, three or four bands (grey, RGB or CMYK) as a baseline JPEG at
 // quality 75 with 4:2:0 chroma subsampling and no metadata. Throws PictureError on failure.

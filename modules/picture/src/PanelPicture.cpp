@@ -11,6 +11,7 @@
 #include "PngDecoder.h"
 #include "QtPictureDecoder.h"
 #include "WebpDecoder.h"
+#include "WorkBudget.h"
 #include "picture/LanczosResize.h"
 #include "picture/PictureBounds.h"
 
@@ -23,7 +24,7 @@ namespace {
 // decoder knows which of its scales filter well enough to need less.
 constexpr int lanczos_headroom = 2;
 
-DecodedPicture decode(std::string_view bytes, int side) {
+DecodedPicture decode(std::string_view bytes, int side, const WorkBudget& budget) {
     // Bounded here too, since the decoders take sizes in an int or a 32-bit long.
     if (bytes.size() > most_file_bytes) {
         throw PictureError("larger than any picture the collection holds");
@@ -34,16 +35,16 @@ DecodedPicture decode(std::string_view bytes, int side) {
     }
     switch (*format) {
         case PictureFormat::jpeg: {
-            PixelBuffer pixels = decodeJpeg(bytes, side);
+            PixelBuffer pixels = decodeJpeg(bytes, side, budget);
             const Samples samples = pixels.bands == 1   ? Samples::grey
                                     : pixels.bands == 4 ? Samples::cmyk
                                                         : Samples::rgb;
             return ownedPicture(std::move(pixels), samples);
         }
         case PictureFormat::png:
-            return decodePng(bytes);
+            return decodePng(bytes, budget);
         case PictureFormat::webp:
-            return decodeWebp(bytes, lanczos_headroom * side);
+            return decodeWebp(bytes, lanczos_headroom * side, budget);
         default:
             return decodeWithQt(bytes, *format);
     }
@@ -69,7 +70,7 @@ PixelBuffer toRgb(const PixelBuffer& four, bool premultiplied, Backdrop backdrop
 }
 
 std::string render(std::string_view picture_bytes, int side, Backdrop backdrop) {
-    const DecodedPicture picture = decode(picture_bytes, side);
+    const DecodedPicture picture = decode(picture_bytes, side, WorkBudget(most_decoding_time));
     PixelBuffer panel =
         lanczosResize(picture.pixels, picture.width, picture.height, picture.bands, side, side);
     if (picture.samples == Samples::rgbx || picture.samples == Samples::premultiplied_rgba) {

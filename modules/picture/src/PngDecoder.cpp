@@ -111,13 +111,16 @@ bool prepare(png_structp png, Rows* rows) {
 
 // Feeds the chunks to libpng a piece at a time, until the picture is complete or they end.
 bool pushRows(png_structp png, png_infop info, Rows* rows, const std::string_view* chunks,
-              std::size_t count) {
+              std::size_t count, const WorkBudget& budget) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
     for (std::size_t chunk = 0; chunk < count; ++chunk) {
         const std::string_view bytes = chunks[chunk];
         for (std::size_t at = 0; at < bytes.size() && !rows->complete; at += piece_bytes) {
+            if (budget.spent()) {
+                png_error(png, "decoding took longer than any picture may");
+            }
             // libpng reads but never writes the bytes it is given.
             auto* piece = reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data() + at));
             png_process_data(png, info, piece, std::min(piece_bytes, bytes.size() - at));
@@ -161,14 +164,14 @@ std::vector<std::string_view> splitAtImageData(std::vector<std::string_view>& ch
 
 }  // namespace
 
-DecodedPicture decodePng(std::string_view bytes) {
+DecodedPicture decodePng(std::string_view bytes, const WorkBudget& budget) {
     refusePastBounds(declaredPngSize(bytes), "PNG");
     std::vector<std::string_view> head = pngEssentials(bytes);
     const std::vector<std::string_view> image_data = splitAtImageData(head);
     Rows rows;
     PngReader reader(&rows);
     if (!prepare(reader.png, &rows) ||
-        !pushRows(reader.png, reader.info, &rows, head.data(), head.size())) {
+        !pushRows(reader.png, reader.info, &rows, head.data(), head.size(), budget)) {
         fail(rows);
     }
     PixelBuffer picture;
@@ -182,7 +185,7 @@ DecodedPicture decodePng(std::string_view bytes) {
     }
     picture.pixels.resize(rows.row_bytes * rows.height);
     rows.pixels = picture.pixels.data();
-    if (!pushRows(reader.png, reader.info, &rows, image_data.data(), image_data.size())) {
+    if (!pushRows(reader.png, reader.info, &rows, image_data.data(), image_data.size(), budget)) {
         fail(rows);
     }
     if (picture.bands == 4) {

@@ -1,6 +1,8 @@
 #include "WebpDecoder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include <webp/decode.h>
@@ -75,9 +77,40 @@ void refuseCostlyCodeGroups(std::string_view bytes, const WebPBitstreamFeatures&
     }
 }
 
+using IncrementalDecoder = std::unique_ptr<WebPIDecoder, decltype(&WebPIDelete)>;
+
+// A lossy picture's input is handed to libwebp in pieces, and the budget checked between them;
+// each piece doubles what was given, so that an opacity stream's header, which libwebp reads again
+// from its start when a piece ends inside it, is read at most a few times over. A lossless
+// picture is given whole, for the same reason: its header reading costs what the pixels do, and
+// what both cost was reckoned from that header before.
+constexpr std::size_t first_piece_bytes = 64u << 10;
+
+void decodeWithinBudget(std::string_view bytes, WebPDecoderConfig* settings,
+                        const WorkBudget& budget) {
+    const std::size_t first_piece = settings->input.format == 2 ? bytes.size() : first_piece_bytes;
+    const IncrementalDecoder decoder(WebPIDecode(nullptr, 0, settings), WebPIDelete);
+    if (decoder == nullptr) {
+        throw PictureError("WebP: no decoder could be made");
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    VP8StatusCode status = VP8_STATUS_SUSPENDED;
+    for (std::size_t given = 0; status == VP8_STATUS_SUSPENDED && given < bytes.size();) {
+        if (budget.spent()) {
+            throw PictureError("WebP: decoding took longer than any picture may");
+        }
+        given = std::min(bytes.size(), std::max(first_piece, 2 * given));
+        status = WebPIUpdate(decoder.get(), data, given);
+    }
+    if (status != VP8_STATUS_OK) {
+        throw PictureError(fault(
+            "can't decode", status == VP8_STATUS_SUSPENDED ? VP8_STATUS_NOT_ENOUGH_DATA : status));
+    }
+}
+
 }  // namespace
 
-DecodedPicture decodeWebp(std::string_view bytes, int most_side) {
+DecodedPicture decodeWebp(std::string_view bytes, int most_side, const WorkBudget& budget) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     DecoderConfig config;
     WebPDecoderConfig& settings = *config.get();
@@ -100,10 +133,7 @@ DecodedPicture decodeWebp(std::string_view bytes, int most_side) {
     settings.output.u.RGBA.rgba = buffer.pixels.data();
     settings.output.u.RGBA.stride = buffer.width * bands;
     settings.output.u.RGBA.size = buffer.pixels.size();
-    const VP8StatusCode decoded = WebPDecode(data, bytes.size(), &settings);
-    if (decoded != VP8_STATUS_OK) {
-        throw PictureError(fault("can't decode", decoded));
-    }
+    decodeWithinBudget(bytes, &settings, budget);
     return ownedPicture(std::move(buffer), opaque ? Samples::rgb : Samples::premultiplied_rgba);
 }
 

@@ -3,12 +3,13 @@
 #include <string_view>
 
 #include "DecodedPicture.h"
+#include "WorkBudget.h"
 
 namespace picture {
 
 // Decodes a still WebP with libwebp, scaled while decoding to at most most_side on an axis that
-// is longer, once its header has been checked against the bounds. Throws PictureError; an
-// animated WebP is one it can't decode.
-DecodedPicture decodeWebp(std::string_view bytes, int most_side);
+// is longer, once its header has been checked against the bounds. Throws PictureError, also when
+// decoding spends the budget; an animated WebP is one it can't decode.
+DecodedPicture decodeWebp(std::string_view bytes, int most_side, const WorkBudget& budget);
 
 }  // namespace picture

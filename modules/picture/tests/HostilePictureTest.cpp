@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AmpleBudget.h"
 #include "HostilePictures.h"
 #include "JpegCodec.h"
 #include "picture/PanelPicture.h"
@@ -15,7 +16,8 @@ void expectRefusedOrShown(const std::vector<HostilePicture>& pictures) {
     for (const HostilePicture& picture : pictures) {
         bool refused = false;
         try {
-            const PixelBuffer panel = decodeJpeg(renderPanelJpeg(picture.bytes, 300), 300);
+            const PixelBuffer panel =
+                decodeJpeg(renderPanelJpeg(picture.bytes, 300), 300, ampleBudget());
             EXPECT_EQ(panel.width, 300) << picture.what;
             EXPECT_EQ(panel.height, 300) << picture.what;
         } catch (const PictureError&) {

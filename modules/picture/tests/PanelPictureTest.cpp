@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include "AmpleBudget.h"
 #include "HostilePictures.h"
 #include "JpegCodec.h"
 #include "PictureMakers.h"
@@ -214,7 +215,8 @@ TEST(PanelPicture, GreyStaysGreyAndCmykStaysCmyk) {
         {"cmyk jpeg", makeCmykJpeg(900, 700, {10, 200, 60, 30}), {10, 200, 60, 30}},
     };
     for (const auto& picture : cases) {
-        const PixelBuffer panel = decodeJpeg(renderPanelJpeg(picture.bytes, 300), 300);
+        const PixelBuffer panel =
+            decodeJpeg(renderPanelJpeg(picture.bytes, 300), 300, ampleBudget());
         EXPECT_EQ(panel.width, 300) << picture.what;
         EXPECT_EQ(panel.height, 300) << picture.what;
         ASSERT_EQ(panel.bands, static_cast<int>(picture.centre.size())) << picture.what;
@@ -299,7 +301,7 @@ TEST(PanelPicture, JpegDecodedAtFewerEighthsMakesThePanelTheWholePictureMakes) {
     for (const Case& c : {Case{1200, 1200, 300}, Case{1600, 1200, 300}, Case{2400, 1800, 600}}) {
         const std::string jpeg = encodeJpegWith(detailedScene(c.width, c.height));
         const auto panel = [&](int decoded_for) {
-            const PixelBuffer decoded = decodeJpeg(jpeg, decoded_for);
+            const PixelBuffer decoded = decodeJpeg(jpeg, decoded_for, ampleBudget());
             return lanczosResize(decoded.pixels.data(), decoded.width, decoded.height, 3, c.side,
                                  c.side);
         };

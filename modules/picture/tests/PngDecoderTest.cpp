@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AmpleBudget.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
 #include "PngDecoder.h"
@@ -50,7 +51,7 @@ TEST(PngDecoder, EveryLayoutDecodesToItsExactPixels) {
          Samples::rgb},
     };
     for (const auto& png : cases) {
-        const DecodedPicture decoded = decodePng(png.bytes);
+        const DecodedPicture decoded = decodePng(png.bytes, ampleBudget());
         ASSERT_EQ(decoded.width, png.expected.width) << png.what;
         ASSERT_EQ(decoded.height, png.expected.height) << png.what;
         ASSERT_EQ(decoded.bands, png.expected.bands) << png.what;
@@ -85,7 +86,7 @@ TEST(PngDecoder, DeepSamplesAndOpacityAreBoundedByWhatTheyCost) {
     };
     for (const auto& png : cases) {
         try {
-            decodePng(png.bytes);
+            decodePng(png.bytes, ampleBudget());
             ADD_FAILURE() << png.what << ": a header and a scrap of data decoded";
         } catch (const PictureError& error) {
             EXPECT_EQ(std::string(error.what()).find("past the bound") != std::string::npos,
@@ -98,15 +99,16 @@ TEST(PngDecoder, DeepSamplesAndOpacityAreBoundedByWhatTheyCost) {
 // The rows are all there is to show: what follows them in the stream is never inflated, and a
 // stream that ends before them shows nothing.
 TEST(PngDecoder, ReadsTheRowsAndNothingPastThem) {
-    const DecodedPicture past = decodePng(pngOfDataPastRows(64, 1u << 20));
+    const DecodedPicture past = decodePng(pngOfDataPastRows(64, 1u << 20), ampleBudget());
     EXPECT_EQ(past.width, 64);
     EXPECT_EQ(std::vector<std::uint8_t>(past.pixels, past.pixels + 64 * 64 * 3),
               std::vector<std::uint8_t>(64 * 64 * 3, 0));
 
     const std::string whole = encodePng(noisePixels(200, 150, 3));
     const std::size_t data_end = whole.find("IEND") - 8;
-    EXPECT_THROW(decodePng(whole.substr(0, data_end / 2)), PictureError);
-    EXPECT_THROW(decodePng(whole.substr(0, data_end - 4)), PictureError) << "no checksum";
+    EXPECT_THROW(decodePng(whole.substr(0, data_end / 2), ampleBudget()), PictureError);
+    EXPECT_THROW(decodePng(whole.substr(0, data_end - 4), ampleBudget()), PictureError)
+        << "no checksum";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -93,5 +94,12 @@ constexpr std::size_t most_scan_bytes_read = 1u << 20;
 // coefficient bound visit about 1.8 million. A file of many scans that each touch the whole
 // picture stops here, and is drawn from what was read, as it is at the byte bound.
 constexpr std::uint64_t most_scan_blocks_read = 3u << 20;
+
+// What decoding one picture may spend of its thread's processor time, checked inside the decoders'
+// loops (libjpeg's rows and scans, libwebp's pieces of input, libpng's): twice what the bounds
+// above keep the costliest known files within, so that no ordinary picture meets it even on a
+// slower machine, while a costly kind that none of them foresaw still ends. Qt's GIF and BMP
+// readers, which read whole, are bounded by pixels alone.
+constexpr std::chrono::milliseconds most_decoding_time{500};
 
 }  // namespace picture

@@ -1,0 +1,13 @@
+#include <time.h>
+
+#include "WorkBudget.h"
+
+namespace picture {
+
+std::chrono::nanoseconds threadProcessorTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+}  // namespace picture

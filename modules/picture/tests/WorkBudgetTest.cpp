@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "JpegCodec.h"
+#include "PictureMakers.h"
+#include "PngDecoder.h"
+#include "WebpDecoder.h"
+#include "WorkBudget.h"
+#include "picture/PictureError.h"
+
+namespace picture {
+
+namespace {
+
+TEST(WorkBudget, IsSpentOnlyOnceTheThreadHasWorkedItsTime) {
+    const WorkBudget budget(std::chrono::milliseconds(20));
+    // Waiting spends no processor time, so load elsewhere on the machine stops no picture.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(budget.spent());
+    const auto started = threadProcessorTime();
+    volatile unsigned sum = 0;
+    while (threadProcessorTime() - started < std::chrono::milliseconds(30)) {
+        for (unsigned i = 0; i < 10000; ++i) {
+            sum = sum + i;
+        }
+    }
+    EXPECT_TRUE(budget.spent());
+}
+
+TEST(WorkBudget, ASpentBudgetStopsEachDecoderInItsLoop) {
+    const QColor teal(20, 160, 150);
+    JpegOptions progressive;
+    progressive.progressive = true;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::function<void(const std::string&, const WorkBudget&)> decode;
+    } cases[] = {
+        {"baseline JPEG", makeJpeg(1024, 1024, teal),
+         [](const std::string& bytes, const WorkBudget& budget) {
+             decodeJpeg(bytes, 300, budget);
+         }},
+        {"progressive JPEG", encodeJpegWith(flatPixels(1024, 1024, teal), progressive),
+         [](const std::string& bytes, const WorkBudget& budget) {
+             decodeJpeg(bytes, 300, budget);
+         }},
+        {"lossy WebP", makeWebp(1024, 1024, teal, false),
+         [](const std::string& bytes, const WorkBudget& budget) {
+             decodeWebp(bytes, 600, budget);
+         }},
+        {"lossless WebP", makeWebp(1024, 1024, teal, true),
+         [](const std::string& bytes, const WorkBudget& budget) {
+             decodeWebp(bytes, 600, budget);
+         }},
+        {"PNG", makePng(1024, 1024, teal),
+         [](const std::string& bytes, const WorkBudget& budget) { decodePng(bytes, budget); }},
+    };
+    for (const auto& picture : cases) {
+        EXPECT_NO_THROW(picture.decode(picture.bytes, WorkBudget(std::chrono::hours(1))))
+            << picture.what;
+        EXPECT_THROW(picture.decode(picture.bytes, WorkBudget(std::chrono::nanoseconds(0))),
+                     PictureError)
+            << picture.what;
+    }
+}
+
+}  // namespace
+
+}  // namespace picture
