@@ -11,6 +11,7 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
+#include "picture/LanczosResize.h"
 #include "picture/PictureBounds.h"
 #include "picture/PictureError.h"
 
@@ -260,8 +261,8 @@ void consumeScansWithinBound(jpeg_decompress_struct* info, std::size_t file_byte
              blocks <= most_scan_blocks_read);
 }
 
-bool readPixels(jpeg_decompress_struct* info, ErrorManager* errors, unsigned char* pixels,
-                std::size_t row_bytes, std::size_t file_bytes, const WorkBudget& budget) {
+bool startReading(jpeg_decompress_struct* info, ErrorManager* errors, std::size_t file_bytes,
+                  const WorkBudget& budget) {
     if (setjmp(errors->escape) != 0) {
         return false;
     }
@@ -272,15 +273,19 @@ bool readPixels(jpeg_decompress_struct* info, ErrorManager* errors, unsigned cha
         consumeScansWithinBound(info, file_bytes, budget);
         jpeg_start_output(info, info->input_scan_number);
     }
-    while (info->output_scanline < info->output_height) {
-        JSAMPROW row = pixels + info->output_scanline * row_bytes;
-        jpeg_read_scanlines(info, &row, 1);
+    return true;
+}
+
+// Reads up to `count` rows, packed from `pixels` on. Nothing past the last row asked for is read:
+// the owner ends the decompression.
+bool readRows(jpeg_decompress_struct* info, ErrorManager* errors, unsigned char* pixels,
+              std::size_t row_bytes, JDIMENSION count, JDIMENSION* read) {
+    if (setjmp(errors->escape) != 0) {
+        return false;
     }
-    if (progressive) {
-        // The rest of the file is never read: the owner ends the decompression.
-        jpeg_finish_output(info);
-    } else {
-        jpeg_finish_decompress(info);
+    while (*read < count && info->output_scanline < info->output_height) {
+        JSAMPROW row = pixels + *read * row_bytes;
+        *read += jpeg_read_scanlines(info, &row, 1);
     }
     return true;
 }
@@ -314,11 +319,58 @@ bool compress(jpeg_compress_struct* info, ErrorManager* errors, Destination* des
 
 // An Adobe marker means CMYK stored inverted, as Photoshop writes it, and libjpeg writes one on
 // every CMYK file it makes.
-void invert(std::vector<std::uint8_t>& samples) {
-    for (std::uint8_t& sample : samples) {
-        sample = static_cast<std::uint8_t>(255 - sample);
+void invert(std::uint8_t* samples, std::size_t count) {
+    for (std::uint8_t* sample = samples; sample < samples + count; ++sample) {
+        *sample = static_cast<std::uint8_t>(255 - *sample);
     }
 }
+
+// A JPEG checked against the bounds and opened, whose rows are read top to bottom at
+// jpegScaleEighths of its size, within the budget.
+class JpegRows {
+public:
+    JpegRows(std::string_view bytes, int side, const WorkBudget& budget) {
+        jpeg_decompress_struct& info = decompressor.info;
+        if (!readHeader(&info, &decompressor.errors,
+                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<unsigned long>(bytes.size()))) {
+            fail(decompressor.errors);
+        }
+        refusePastBounds(info, bytes.size());
+        progress.base.progress_monitor = watchProgress;
+        progress.budget = &budget;
+        info.progress = &progress.base;
+        if (!chooseOutput(&info, &decompressor.errors, side) ||
+            !startReading(&info, &decompressor.errors, bytes.size(), budget)) {
+            fail(decompressor.errors);
+        }
+    }
+    JpegRows(const JpegRows&) = delete;
+    JpegRows& operator=(const JpegRows&) = delete;
+
+    int width() const { return static_cast<int>(decompressor.info.output_width); }
+    int height() const { return static_cast<int>(decompressor.info.output_height); }
+    int bands() const { return decompressor.info.output_components; }
+
+    // Reads up to `count` rows, packed from `into` on, and returns how many; none only once every
+    // row has been read.
+    int read(std::uint8_t* into, int count) {
+        const std::size_t row_bytes = static_cast<std::size_t>(width()) * bands();
+        JDIMENSION rows = 0;
+        if (!readRows(&decompressor.info, &decompressor.errors, into, row_bytes,
+                      static_cast<JDIMENSION>(count), &rows)) {
+            fail(decompressor.errors);
+        }
+        if (bands() == 4 && decompressor.info.saw_Adobe_marker) {
+            invert(into, rows * row_bytes);
+        }
+        return static_cast<int>(rows);
+    }
+
+private:
+    Decompressor decompressor;
+    Progress progress;
+};
 
 }  // namespace
 
@@ -342,35 +394,25 @@ int jpegScaleEighths(std::uint64_t width, std::uint64_t height, int side,
 }
 
 PixelBuffer decodeJpeg(std::string_view bytes, int side, const WorkBudget& budget) {
-    Decompressor decompressor;
-    jpeg_decompress_struct& info = decompressor.info;
-    if (!readHeader(&info, &decompressor.errors,
-                    reinterpret_cast<const unsigned char*>(bytes.data()),
-                    static_cast<unsigned long>(bytes.size()))) {
-        fail(decompressor.errors);
-    }
-    refusePastBounds(info, bytes.size());
-    Progress progress;
-    progress.base.progress_monitor = watchProgress;
-    progress.budget = &budget;
-    info.progress = &progress.base;
-    if (!chooseOutput(&info, &decompressor.errors, side)) {
-        fail(decompressor.errors);
-    }
-    PixelBuffer picture;
-    picture.width = static_cast<int>(info.output_width);
-    picture.height = static_cast<int>(info.output_height);
-    picture.bands = info.output_components;
-    const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * picture.bands;
-    picture.pixels.resize(row_bytes * static_cast<std::size_t>(picture.height));
-    if (!readPixels(&info, &decompressor.errors, picture.pixels.data(), row_bytes, bytes.size(),
-                    budget)) {
-        fail(decompressor.errors);
-    }
-    if (picture.bands == 4 && info.saw_Adobe_marker) {
-        invert(picture.pixels);
-    }
+    JpegRows jpeg(bytes, side, budget);
+    PixelBuffer picture{jpeg.width(), jpeg.height(), jpeg.bands(), {}};
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height * picture.bands);
+    jpeg.read(picture.pixels.data(), picture.height);
     return picture;
+}
+
+PixelBuffer jpegPanel(std::string_view bytes, int side, const WorkBudget& budget) {
+    PixelBuffer shrunk;
+    {
+        JpegRows jpeg(bytes, side, budget);
+        const RowReader read_rows = [&jpeg](std::uint8_t* into, int count) {
+            return jpeg.read(into, count);
+        };
+        shrunk = lanczosShrinkRows(read_rows, jpeg.width(), jpeg.height(), jpeg.bands(), side);
+    }
+    // The decoder's memory, a progressive picture's coefficients above all, is let go first.
+    return lanczosResize(shrunk.pixels.data(), shrunk.width, shrunk.height, shrunk.bands, side,
+                         side);
 }
 
 std::string encodeJpeg(const PixelBuffer& picture) {
@@ -381,7 +423,7 @@ std::string encodeJpeg(const PixelBuffer& picture) {
     PixelBuffer inverted;
     if (picture.bands == 4) {
         inverted = picture;
-        invert(inverted.pixels);
+        invert(inverted.pixels.data(), inverted.pixels.size());
         stored = &inverted;
     }
     Compressor compressor;

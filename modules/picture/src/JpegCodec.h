@@ -25,6 +25,11 @@ int jpegScaleEighths(std::uint64_t width, std::uint64_t height, int side,
 // more than the bounds of PictureBounds.h allow, or when decoding spends the budget.
 PixelBuffer decodeJpeg(std::string_view bytes, int side, const WorkBudget& budget);
 
+// The panel of side × side made from a JPEG decoded as decodeJpeg does, whose rows go to the
+// Lanczos step as they are decoded: only those its window still needs are held, never the whole
+// decoded picture.
+PixelBuffer jpegPanel(std::string_view bytes, int side, const WorkBudget& budget);
+
 // Encodes 8-bit samples of one, three or four bands (grey, RGB or CMYK) as a baseline JPEG at
 // quality 75 with 4:2:0 chroma subsampling and no metadata. Throws PictureError on failure.
 std::string encodeJpeg(const PixelBuffer& picture);

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
+
+#include "picture/PictureError.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -245,33 +248,37 @@ SpanFunction widestSpan() {
 #endif
 }
 
-// Output line `out` is the weighted sum of its window of input lines, `length` bytes each, lines
-// `stride` bytes apart. Lines are contiguous, so the sums run side by side over whole lines.
-void resampleLines(const std::uint8_t* in, std::size_t stride, std::size_t length,
-                   const Kernel& kernel, std::uint8_t* out) {
+// Output line `line` is the weighted sum of its window of input lines, `length` bytes each, lines
+// `stride` bytes apart, the first of them at `window`. Lines are contiguous, so the sums run side
+// by side over whole lines.
+void resampleLine(const std::uint8_t* window, std::size_t stride, std::size_t length,
+                  const Kernel& kernel, std::size_t line, std::uint8_t* target) {
     static const SpanFunction span = widestSpan();
     const int taps = kernel.taps;
+    const std::int16_t* weights = &kernel.weights[line * static_cast<std::size_t>(taps)];
+    std::size_t at = 0;
+    if (span != nullptr) {
+        const std::int32_t* pairs = kernel.pairs.data() + line * static_cast<std::size_t>(taps / 2);
+        at = span(window, stride, length, pairs, taps, weights[taps - 1], target);
+#if defined(__SSE2__)
+        at +=
+            spanSse2(window + at, stride, length - at, pairs, taps, weights[taps - 1], target + at);
+#endif
+    }
+    for (; at < length; ++at) {
+        std::int32_t sum = weight_one / 2;
+        for (int k = 0; k < taps; ++k) {
+            sum += weights[k] * window[static_cast<std::size_t>(k) * stride + at];
+        }
+        target[at] = toByte(sum);
+    }
+}
+
+void resampleLines(const std::uint8_t* in, std::size_t stride, std::size_t length,
+                   const Kernel& kernel, std::uint8_t* out) {
     for (std::size_t line = 0; line < kernel.first.size(); ++line) {
         const std::uint8_t* window = in + static_cast<std::size_t>(kernel.first[line]) * stride;
-        const std::int16_t* weights = &kernel.weights[line * static_cast<std::size_t>(taps)];
-        std::uint8_t* target = out + line * length;
-        std::size_t at = 0;
-        if (span != nullptr) {
-            const std::int32_t* pairs =
-                kernel.pairs.data() + line * static_cast<std::size_t>(taps / 2);
-            at = span(window, stride, length, pairs, taps, weights[taps - 1], target);
-#if defined(__SSE2__)
-            at += spanSse2(window + at, stride, length - at, pairs, taps, weights[taps - 1],
-                           target + at);
-#endif
-        }
-        for (; at < length; ++at) {
-            std::int32_t sum = weight_one / 2;
-            for (int k = 0; k < taps; ++k) {
-                sum += weights[k] * window[static_cast<std::size_t>(k) * stride + at];
-            }
-            target[at] = toByte(sum);
-        }
+        resampleLine(window, stride, length, kernel, line, out + line * length);
     }
 }
 
@@ -329,6 +336,70 @@ TransposeFunction transposeFor(int bands) {
 struct Pass {
     bool transposes = false;
     int size = 0;
+};
+
+// Rows read from a RowReader at a time beyond those the filter's window needs: each time the window
+// reaches the end of what is held, the rows it still needs move to the front.
+constexpr int rows_read_ahead = 64;
+
+// Rows that arrive top to bottom, held only while some output row's window needs them.
+class HeldRows {
+public:
+    HeldRows(const RowReader& reader, std::size_t row_size, int picture_height, int held)
+        : read_rows(reader),
+          row_bytes(row_size),
+          height(picture_height),
+          rows(row_size * static_cast<std::size_t>(held)),
+          most_held(held) {}
+
+    // The first of `count` rows from `from` on, held together.
+    const std::uint8_t* window(int from, int count) {
+        if (from + count > base + most_held) {
+            dropBefore(from);
+        }
+        while (base + filled < from + count) {
+            readMore();
+        }
+        return rows.data() + static_cast<std::size_t>(from - base) * row_bytes;
+    }
+
+private:
+    void dropBefore(int from) {
+        const int held_end = base + filled;
+        if (from < held_end) {
+            const int kept = held_end - from;
+            std::memmove(rows.data(), at(from - base), static_cast<std::size_t>(kept) * row_bytes);
+            base = from;
+            filled = kept;
+            return;
+        }
+        // The window starts past every row held: the rows between are read and let go.
+        base = held_end;
+        filled = 0;
+        while (base < from) {
+            base += take(std::min(most_held, from - base));
+        }
+    }
+
+    void readMore() { filled += take(std::min(most_held - filled, height - base - filled)); }
+
+    int take(int count) {
+        const int got = read_rows(at(filled), count);
+        if (got <= 0 || got > count) {
+            throw PictureError("the picture's rows ended before its height");
+        }
+        return got;
+    }
+
+    std::uint8_t* at(int row) { return rows.data() + static_cast<std::size_t>(row) * row_bytes; }
+
+    const RowReader& read_rows;
+    std::size_t row_bytes;
+    int height;
+    std::vector<std::uint8_t> rows;
+    int most_held;
+    int base = 0;
+    int filled = 0;
 };
 
 // Pictures between the passes, kept per thread from one picture to the next so that the passes
@@ -399,6 +470,25 @@ PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int
         if (buffer.capacity() > kept_scratch_bytes) {
             buffer = {};
         }
+    }
+    return out;
+}
+
+PixelBuffer lanczosShrinkRows(const RowReader& read_rows, int width, int height, int bands,
+                              int out_height) {
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * bands;
+    PixelBuffer out{width, std::min(height, out_height), bands, {}};
+    out.pixels.resize(row_bytes * static_cast<std::size_t>(out.height));
+    if (out_height >= height) {
+        HeldRows whole(read_rows, row_bytes, height, height);
+        std::copy_n(whole.window(0, height), out.pixels.size(), out.pixels.data());
+        return out;
+    }
+    const Kernel& kernel = kernelFor(height, out_height);
+    HeldRows held(read_rows, row_bytes, height, std::min(height, kernel.taps + rows_read_ahead));
+    for (std::size_t line = 0; line < kernel.first.size(); ++line) {
+        resampleLine(held.window(kernel.first[line], kernel.taps), row_bytes, row_bytes, kernel,
+                     line, out.pixels.data() + line * row_bytes);
     }
     return out;
 }

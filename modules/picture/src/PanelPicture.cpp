@@ -24,7 +24,7 @@ namespace {
 // decoder knows which of its scales filter well enough to need less.
 constexpr int lanczos_headroom = 2;
 
-DecodedPicture decode(std::string_view bytes, int side, const WorkBudget& budget) {
+PictureFormat recognised(std::string_view bytes) {
     // Bounded here too, since the decoders take sizes in an int or a 32-bit long.
     if (bytes.size() > most_file_bytes) {
         throw PictureError("larger than any picture the collection holds");
@@ -33,20 +33,19 @@ DecodedPicture decode(std::string_view bytes, int side, const WorkBudget& budget
     if (!format) {
         throw PictureError("not a picture in a format the web serves photos in");
     }
-    switch (*format) {
-        case PictureFormat::jpeg: {
-            PixelBuffer pixels = decodeJpeg(bytes, side, budget);
-            const Samples samples = pixels.bands == 1   ? Samples::grey
-                                    : pixels.bands == 4 ? Samples::cmyk
-                                                        : Samples::rgb;
-            return ownedPicture(std::move(pixels), samples);
-        }
+    return *format;
+}
+
+// Every format but JPEG, decoded whole.
+DecodedPicture decode(std::string_view bytes, PictureFormat format, int side,
+                      const WorkBudget& budget) {
+    switch (format) {
         case PictureFormat::png:
             return decodePng(bytes, budget);
         case PictureFormat::webp:
             return decodeWebp(bytes, lanczos_headroom * side, budget);
         default:
-            return decodeWithQt(bytes, *format);
+            return decodeWithQt(bytes, format);
     }
 }
 
@@ -70,7 +69,13 @@ PixelBuffer toRgb(const PixelBuffer& four, bool premultiplied, Backdrop backdrop
 }
 
 std::string render(std::string_view picture_bytes, int side, Backdrop backdrop) {
-    const DecodedPicture picture = decode(picture_bytes, side, WorkBudget(most_decoding_time));
+    const WorkBudget budget(most_decoding_time);
+    const PictureFormat format = recognised(picture_bytes);
+    if (format == PictureFormat::jpeg) {
+        // Grey, RGB or CMYK, as the file holds it.
+        return encodeJpeg(jpegPanel(picture_bytes, side, budget));
+    }
+    const DecodedPicture picture = decode(picture_bytes, format, side, budget);
     PixelBuffer panel =
         lanczosResize(picture.pixels, picture.width, picture.height, picture.bands, side, side);
     if (picture.samples == Samples::rgbx || picture.samples == Samples::premultiplied_rgba) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "picture/LanczosResize.h"
+#include "picture/PictureError.h"
 
 namespace picture {
 
@@ -161,6 +162,52 @@ TEST(LanczosResize, KeepsFlatColourAndRingsAtAnEdge) {
         EXPECT_TRUE(
             std::equal(out.pixels.begin(), out.pixels.begin() + 16, out.pixels.begin() + 16 * row));
     }
+}
+
+TEST(LanczosResize, RowsArrivingInPiecesOfAnySizeResizeAsTheWholePictureDoes) {
+    // Shrinking by a little and by much, in windows of a few rows and of hundreds; growing; and
+    // one row.
+    const Sizes sizes[] = {
+        {70, 129, 48, 47}, {33, 600, 31, 7}, {40, 300, 16, 15}, {13, 11, 33, 47}, {9, 1, 5, 1},
+    };
+    for (const Sizes& size : sizes) {
+        const int bands = 3;
+        const std::size_t row_bytes = static_cast<std::size_t>(size.width) * bands;
+        const auto input = noise(row_bytes * size.height, static_cast<unsigned>(size.height));
+        const PixelBuffer whole = lanczosResize(input.data(), size.width, size.height, bands,
+                                                size.out_width, size.out_height);
+        for (const int piece : {1, 5, size.height}) {
+            int given = 0;
+            const RowReader read_rows = [&](std::uint8_t* into, int count) {
+                const int rows = std::min({count, piece, size.height - given});
+                std::copy_n(input.data() + static_cast<std::size_t>(given) * row_bytes,
+                            static_cast<std::size_t>(rows) * row_bytes, into);
+                given += rows;
+                return rows;
+            };
+            const PixelBuffer first =
+                lanczosShrinkRows(read_rows, size.width, size.height, bands, size.out_height);
+            EXPECT_EQ(lanczosResize(first.pixels.data(), first.width, first.height, bands,
+                                    size.out_width, size.out_height)
+                          .pixels,
+                      whole.pixels)
+                << size.width << "x" << size.height << " in pieces of " << piece;
+        }
+    }
+}
+
+TEST(LanczosResize, RowsEndingBeforeThePicturesHeightFail) {
+    const std::vector<std::uint8_t> row(30, 100);
+    int given = 0;
+    const RowReader read_rows = [&](std::uint8_t* into, int count) {
+        if (given == 50) {
+            return 0;
+        }
+        std::copy(row.begin(), row.end(), into);
+        given += 1;
+        return std::min(count, 1);
+    };
+    EXPECT_THROW(lanczosShrinkRows(read_rows, 10, 300, 3, 20), PictureError);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "picture/PixelBuffer.h"
 
@@ -12,5 +13,17 @@ namespace picture {
 // and nothing aliases; beyond the edges the edge pixels repeat.
 PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int bands,
                           int out_width, int out_height);
+
+// Writes up to `count` of a picture's next rows, packed, from `into` on, and returns how many it
+// wrote, at least one.
+using RowReader = std::function<int(std::uint8_t* into, int count)>;
+
+// The first pass of lanczosResize for a picture whose rows arrive top to bottom, as a decoder makes
+// them: its height resized to out_height when that shrinks it, holding only the rows the filter's
+// window still needs, never the whole picture; otherwise the picture as it arrived. lanczosResize
+// of the result to the final size makes what lanczosResize of the whole picture makes. Throws
+// PictureError when the rows end early, and whatever read_rows throws.
+PixelBuffer lanczosShrinkRows(const RowReader& read_rows, int width, int height, int bands,
+                              int out_height);
 
 }  // namespace picture
