@@ -17,15 +17,13 @@
 #include "DescriptionText.h"
 #include "NameCompleter.h"
 #include "picture/PanelPicture.h"
-#include "picture/PictureFile.h"
 
 using crawler::CrawlerSettings;
 using crawler::SucculentCrawler;
 using entrystore::DataDirLock;
 using entrystore::EntryStore;
 using picture::PictureError;
-using picture::readPictureFile;
-using picture::renderPanelJpeg;
+using picture::renderPanelJpegOfFile;
 
 namespace {
 
@@ -223,8 +221,7 @@ void Halvorin::showNote(const QString& note) {
 void Halvorin::showLabelImage(const std::filesystem::path& imagepath) {
     const qreal ratio = panelRatio();
     const PanelColours colours = panelColours(palette());
-    const std::string jpeg =
-        renderPanelJpeg(readPictureFile(imagepath), deviceSide(ratio), colours.backdrop);
+    const std::string jpeg = renderPanelJpegOfFile(imagepath, deviceSide(ratio), colours.backdrop);
     QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                     static_cast<int>(jpeg.size()), "JPEG");
     if (image.isNull()) {

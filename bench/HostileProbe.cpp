@@ -31,15 +31,14 @@
 #include "ProcessStatus.h"
 #include "picture/PanelPicture.h"
 #include "picture/PictureBounds.h"
-#include "picture/PictureFile.h"
 
 using picture::most_jpeg_bytes;
 using picture::most_lossy_webp_bytes;
 using picture::most_webp_code_groups;
 using picture::PictureError;
 using picture::PixelBuffer;
-using picture::readPictureFile;
 using picture::renderPanelJpeg;
+using picture::renderPanelJpegOfFile;
 
 namespace {
 
@@ -62,7 +61,7 @@ int runChild(const char* path, int side) {
     const double started = cpuMilliseconds();
     bool shown = false;
     try {
-        const std::string jpeg = renderPanelJpeg(readPictureFile(path), side);
+        const std::string jpeg = renderPanelJpegOfFile(path, side);
         shown = !QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                   static_cast<int>(jpeg.size()), "JPEG")
                      .isNull();

@@ -11,6 +11,7 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
+#include "JpegSource.h"
 #include "picture/LanczosResize.h"
 #include "picture/PictureBounds.h"
 #include "picture/PictureError.h"
@@ -123,13 +124,12 @@ void endDestination(j_compress_ptr) {}
     throw PictureError(std::string("JPEG: ") + errors.message);
 }
 
-bool readHeader(jpeg_decompress_struct* info, ErrorManager* errors, const unsigned char* bytes,
-                unsigned long size) {
+bool readHeader(jpeg_decompress_struct* info, ErrorManager* errors, JpegSource* source) {
     if (setjmp(errors->escape) != 0) {
         return false;
     }
     jpeg_create_decompress(info);
-    jpeg_mem_src(info, bytes, size);
+    source->install(info);
     jpeg_read_header(info, TRUE);
     return true;
 }
@@ -152,7 +152,7 @@ std::uint64_t coefficientBytes(jpeg_decompress_struct& info) {
     return bytes;
 }
 
-void refusePastBounds(jpeg_decompress_struct& info, std::size_t file_bytes) {
+void refusePastBounds(jpeg_decompress_struct& info, std::uint64_t file_bytes) {
     if (info.arith_code && file_bytes > most_arithmetic_jpeg_bytes) {
         throw PictureError("JPEG: " + std::to_string(file_bytes) +
                            " bytes of arithmetic coding take too long to decode");
@@ -242,7 +242,7 @@ bool chooseOutput(jpeg_decompress_struct* info, ErrorManager* errors, int side) 
 // the low frequencies, which is all a picture shrunk to the panel shows, so a costly picture loses
 // nothing visible, and a cheap one is read whole. The library calls no progress monitor while it
 // consumes input, so the scans are counted here.
-void consumeScansWithinBound(jpeg_decompress_struct* info, std::size_t file_bytes,
+void consumeScansWithinBound(jpeg_decompress_struct* info, const JpegSource& source,
                              const WorkBudget& budget) {
     std::uint64_t blocks = 0;
     long rows = 0;
@@ -257,11 +257,10 @@ void consumeScansWithinBound(jpeg_decompress_struct* info, std::size_t file_byte
             refuseScans(info);
         }
     } while (status != JPEG_REACHED_EOI && status != JPEG_SUSPENDED &&
-             file_bytes - info->src->bytes_in_buffer <= most_scan_bytes_read &&
-             blocks <= most_scan_blocks_read);
+             source.consumed(*info) <= most_scan_bytes_read && blocks <= most_scan_blocks_read);
 }
 
-bool startReading(jpeg_decompress_struct* info, ErrorManager* errors, std::size_t file_bytes,
+bool startReading(jpeg_decompress_struct* info, ErrorManager* errors, const JpegSource& source,
                   const WorkBudget& budget) {
     if (setjmp(errors->escape) != 0) {
         return false;
@@ -270,7 +269,7 @@ bool startReading(jpeg_decompress_struct* info, ErrorManager* errors, std::size_
     info->buffered_image = progressive ? TRUE : FALSE;
     jpeg_start_decompress(info);
     if (progressive) {
-        consumeScansWithinBound(info, file_bytes, budget);
+        consumeScansWithinBound(info, source, budget);
         jpeg_start_output(info, info->input_scan_number);
     }
     return true;
@@ -329,19 +328,18 @@ void invert(std::uint8_t* samples, std::size_t count) {
 // jpegScaleEighths of its size, within the budget.
 class JpegRows {
 public:
-    JpegRows(std::string_view bytes, int side, const WorkBudget& budget) {
+    // The source outlives the rows read from it.
+    JpegRows(JpegSource& source, int side, const WorkBudget& budget) {
         jpeg_decompress_struct& info = decompressor.info;
-        if (!readHeader(&info, &decompressor.errors,
-                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                        static_cast<unsigned long>(bytes.size()))) {
+        if (!readHeader(&info, &decompressor.errors, &source)) {
             fail(decompressor.errors);
         }
-        refusePastBounds(info, bytes.size());
+        refusePastBounds(info, source.totalBytes());
         progress.base.progress_monitor = watchProgress;
         progress.budget = &budget;
         info.progress = &progress.base;
         if (!chooseOutput(&info, &decompressor.errors, side) ||
-            !startReading(&info, &decompressor.errors, bytes.size(), budget)) {
+            !startReading(&info, &decompressor.errors, source, budget)) {
             fail(decompressor.errors);
         }
     }
@@ -372,6 +370,20 @@ private:
     Progress progress;
 };
 
+PixelBuffer panelFrom(JpegSource& source, int side, const WorkBudget& budget) {
+    PixelBuffer shrunk;
+    {
+        JpegRows jpeg(source, side, budget);
+        const RowReader read_rows = [&jpeg](std::uint8_t* into, int count) {
+            return jpeg.read(into, count);
+        };
+        shrunk = lanczosShrinkRows(read_rows, jpeg.width(), jpeg.height(), jpeg.bands(), side);
+    }
+    // The decoder's memory, a progressive picture's coefficients above all, is let go first.
+    return lanczosResize(shrunk.pixels.data(), shrunk.width, shrunk.height, shrunk.bands, side,
+                         side);
+}
+
 }  // namespace
 
 int jpegScaleEighths(std::uint64_t width, std::uint64_t height, int side,
@@ -394,7 +406,8 @@ int jpegScaleEighths(std::uint64_t width, std::uint64_t height, int side,
 }
 
 PixelBuffer decodeJpeg(std::string_view bytes, int side, const WorkBudget& budget) {
-    JpegRows jpeg(bytes, side, budget);
+    JpegSource source(bytes);
+    JpegRows jpeg(source, side, budget);
     PixelBuffer picture{jpeg.width(), jpeg.height(), jpeg.bands(), {}};
     picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height * picture.bands);
     jpeg.read(picture.pixels.data(), picture.height);
@@ -402,17 +415,14 @@ PixelBuffer decodeJpeg(std::string_view bytes, int side, const WorkBudget& budge
 }
 
 PixelBuffer jpegPanel(std::string_view bytes, int side, const WorkBudget& budget) {
-    PixelBuffer shrunk;
-    {
-        JpegRows jpeg(bytes, side, budget);
-        const RowReader read_rows = [&jpeg](std::uint8_t* into, int count) {
-            return jpeg.read(into, count);
-        };
-        shrunk = lanczosShrinkRows(read_rows, jpeg.width(), jpeg.height(), jpeg.bands(), side);
-    }
-    // The decoder's memory, a progressive picture's coefficients above all, is let go first.
-    return lanczosResize(shrunk.pixels.data(), shrunk.width, shrunk.height, shrunk.bands, side,
-                         side);
+    JpegSource source(bytes);
+    return panelFrom(source, side, budget);
+}
+
+PixelBuffer jpegPanelOfFile(std::string_view first, files::FileReader& rest, int side,
+                            const WorkBudget& budget) {
+    JpegSource source(first, &rest);
+    return panelFrom(source, side, budget);
 }
 
 std::string encodeJpeg(const PixelBuffer& picture) {

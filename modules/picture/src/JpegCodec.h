@@ -7,6 +7,10 @@
 #include "WorkBudget.h"
 #include "picture/PixelBuffer.h"
 
+namespace files {
+class FileReader;
+}
+
 namespace picture {
 
 // The eighths of its size, 1 to 8, a width × height picture is decoded at for a Lanczos step down
@@ -29,6 +33,10 @@ PixelBuffer decodeJpeg(std::string_view bytes, int side, const WorkBudget& budge
 // Lanczos step as they are decoded: only those its window still needs are held, never the whole
 // decoded picture.
 PixelBuffer jpegPanel(std::string_view bytes, int side, const WorkBudget& budget);
+// jpegPanel of a JPEG file whose first bytes have been read into `first` and whose rest `rest` is
+// ready to read: the rest is read a piece at a time, only as far as decoding goes.
+PixelBuffer jpegPanelOfFile(std::string_view first, files::FileReader& rest, int side,
+                            const WorkBudget& budget);
 
 // Encodes 8-bit samples of one, three or four bands (grey, RGB or CMYK) as a baseline JPEG at
 // quality 75 with 4:2:0 chroma subsampling and no metadata. Throws PictureError on failure.

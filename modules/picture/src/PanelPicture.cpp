@@ -1,6 +1,7 @@
 #include "picture/PanelPicture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "QtPictureDecoder.h"
 #include "WebpDecoder.h"
 #include "WorkBudget.h"
+#include "files/FileReader.h"
 #include "picture/LanczosResize.h"
 #include "picture/PictureBounds.h"
 
@@ -84,17 +86,69 @@ std::string render(std::string_view picture_bytes, int side, Backdrop backdrop) 
     return encodeJpeg(panel);
 }
 
-}  // namespace
+// What is read of a picture file before its format is known: all of a small one, and of a large
+// JPEG what libjpeg takes first.
+constexpr std::size_t head_bytes = 64u << 10;
 
-std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop) {
-    // Memory may run out in any decoder, however well the bounds hold: the picture then shows the
-    // placeholder, and the program goes on.
+// Up to `most` bytes, fewer only at the end of the file.
+std::size_t readInto(files::FileReader& file, char* into, std::size_t most) {
+    std::size_t filled = 0;
+    while (filled < most) {
+        const std::size_t got = file.readSome(into + filled, most - filled);
+        if (got == 0) {
+            break;
+        }
+        filled += got;
+    }
+    return filled;
+}
+
+std::string renderFile(const std::filesystem::path& path, int side, Backdrop backdrop) {
+    files::FileReader file(path);
+    if (file.size() > most_file_bytes) {
+        throw PictureError("larger than any picture the collection holds: " + path.u8string());
+    }
+    const auto size = static_cast<std::size_t>(file.size());
+    std::string bytes(std::min(size, head_bytes), '\0');
+    bytes.resize(readInto(file, bytes.data(), bytes.size()));
+    if (bytes.size() < size && recognisePicture(bytes) == PictureFormat::jpeg) {
+        const WorkBudget budget(most_decoding_time);
+        return encodeJpeg(jpegPanelOfFile(bytes, file, side, budget));
+    }
+    // One byte more than measured, to find out whether the file grew.
+    const std::size_t read = bytes.size();
+    bytes.resize(size + 1);
+    bytes.resize(read + readInto(file, bytes.data() + read, bytes.size() - read));
+    if (bytes.size() != size) {
+        throw PictureError("changed while read: " + path.u8string());
+    }
+    return render(bytes, side, backdrop);
+}
+
+// Memory may run out in any decoder, however well the bounds hold: the picture then shows the
+// placeholder, and the program goes on.
+template <typename Render>
+std::string orPictureError(const Render& render_panel) {
     try {
-        return render(picture_bytes, side, backdrop);
+        return render_panel();
     } catch (const std::bad_alloc&) {
         throw PictureError("out of memory while decoding the picture");
     } catch (const std::length_error&) {
         throw PictureError("the picture needs a buffer larger than any");
+    }
+}
+
+}  // namespace
+
+std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop) {
+    return orPictureError([&] { return render(picture_bytes, side, backdrop); });
+}
+
+std::string renderPanelJpegOfFile(const std::filesystem::path& path, int side, Backdrop backdrop) {
+    try {
+        return orPictureError([&] { return renderFile(path, side, backdrop); });
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw PictureError(error.what());
     }
 }
 

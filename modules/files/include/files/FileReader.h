@@ -24,11 +24,12 @@ public:
     // The content, of size() bytes: allocates no more whatever the file becomes. Throws
     // std::filesystem::filesystem_error when it cannot be read or its size changed.
     std::string readAll();
+    // The next bytes, up to `most` of them, into `into`: for a reader that needs only part of the
+    // file. Returns how many, 0 at the end of the file; throws std::filesystem::filesystem_error
+    // when it cannot read.
+    std::size_t readSome(char* into, std::size_t most);
 
 private:
-    // Up to `most` bytes into `into`; 0 at the end of the file. Throws
-    // std::filesystem::filesystem_error when it cannot read.
-    std::size_t readSome(char* into, std::size_t most);
 
     std::filesystem::path file_path;
     std::intptr_t handle;  // a file descriptor, or a Windows HANDLE

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,12 @@ struct Backdrop {
 // unless given, since JPEG has none. Throws PictureError when the bytes are in no such format,
 // can't be decoded or encoded, or declare a picture past the bounds of PictureBounds.h.
 std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop = {});
+
+// renderPanelJpeg for the picture file at `path`, which must be a regular file (a symbolic link to
+// one counts) of at most PictureBounds.h's most_file_bytes. A large JPEG is read a piece at a time
+// and only as far as its decoding goes; any other picture is read whole first. Throws PictureError
+// as renderPanelJpeg does, and when the file can't be read or changes while it is.
+std::string renderPanelJpegOfFile(const std::filesystem::path& path, int side,
+                                  Backdrop backdrop = {});
 
 }  // namespace picture
