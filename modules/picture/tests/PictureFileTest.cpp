@@ -13,6 +13,20 @@ namespace picture {
 
 namespace {
 
+// A JPEG whose markers before the picture hold `filler` bytes, which libjpeg skips.
+std::string jpegAfterSkippedMarkers(std::size_t filler) {
+    std::string jpeg = encodeJpegWith(noisePixels(300, 200, 3));
+    std::string markers;
+    for (; filler > 0; filler -= std::min<std::size_t>(filler, 65533)) {
+        const std::size_t length = std::min<std::size_t>(filler, 65533) + 2;
+        markers += "\xFF\xE2";
+        markers += static_cast<char>(length >> 8);
+        markers += static_cast<char>(length & 0xFF);
+        markers.append(length - 2, '\0');
+    }
+    return jpeg.insert(2, markers);
+}
+
 TEST(PictureFile, APanelOfAFileIsThePanelOfItsBytes) {
     const TempDir dir;
     const QColor teal(20, 160, 150);
@@ -28,6 +42,8 @@ TEST(PictureFile, APanelOfAFileIsThePanelOfItsBytes) {
         {"large JPEG", large_jpeg},
         {"large progressive JPEG", encodeJpegWith(noisePixels(1024, 768, 3), progressive)},
         {"large JPEG cut short", large_jpeg.substr(0, large_jpeg.size() * 2 / 3)},
+        // Skipped across the end of the first piece and of the next.
+        {"JPEG after 200 KB of markers", jpegAfterSkippedMarkers(200000)},
         {"PNG", encodePng(noisePixels(300, 200, 3))},
         {"lossy WebP", encodeWebp(noisePixels(300, 200, 3), false)},
     };
