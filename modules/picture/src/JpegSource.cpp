@@ -18,12 +18,12 @@ const JOCTET end_of_image[] = {0xFF, JPEG_EOI};
 
 }  // namespace
 
-JpegSource::JpegSource(std::string_view first_bytes, files::FileReader* file)
+JpegSource::JpegSource(std::string_view first_bytes, files::FileReader* rest_of_file)
     : first(first_bytes),
-      rest(file),
-      unread_at_start(file == nullptr || file->size() < first_bytes.size()
+      rest(rest_of_file),
+      unread_at_start(rest_of_file == nullptr || rest_of_file->size() < first_bytes.size()
                           ? 0
-                          : file->size() - first_bytes.size()),
+                          : rest_of_file->size() - first_bytes.size()),
       unread(unread_at_start) {}
 
 void JpegSource::install(jpeg_decompress_struct* info) {

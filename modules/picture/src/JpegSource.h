@@ -20,7 +20,7 @@ namespace picture {
 // before the cut.
 class JpegSource {
 public:
-    explicit JpegSource(std::string_view first, files::FileReader* rest = nullptr);
+    explicit JpegSource(std::string_view first_bytes, files::FileReader* rest_of_file = nullptr);
     JpegSource(const JpegSource&) = delete;
     JpegSource& operator=(const JpegSource&) = delete;
 
