@@ -169,15 +169,15 @@ std::vector<HostilePicture> costliestAllowed() {
         {"lossless WebP 1448 x 1448 noise through one group of complete codes, colour cache of "
          "11 bits (lossless bound)",
          webpOfManyCodeGroups(1448, 1, 11, true), false},
-        {"lossless WebP 1280 x 1280 noise through 256 groups of complete codes, 16 in each row, "
+        {"lossless WebP 1120 x 1120 noise through 256 groups of complete codes, 16 in each row, "
          "colour cache of 11 bits (expected cost)",
-         webpOfManyCodeGroups(1280, 256, 11, true, 16), false},
-        {"lossless WebP 470 x 470 noise through " + std::to_string(most_webp_code_groups) +
+         webpOfManyCodeGroups(1120, 256, 11, true, 16), false},
+        {"lossless WebP 340 x 340 noise through " + std::to_string(most_webp_code_groups) +
              " groups of complete codes, 64 in each row, colour cache of 11 bits (group bound)",
-         webpOfManyCodeGroups(470, most_webp_code_groups, 11, true, 64), false},
-        {"lossy WebP 2048 x 2048 whose opacity names " + std::to_string(most_webp_code_groups) +
+         webpOfManyCodeGroups(340, most_webp_code_groups, 11, true, 64), false},
+        {"lossy WebP 1536 x 1536 whose opacity names " + std::to_string(most_webp_code_groups) +
              " code groups, 16 in each row, colour cache of 11 bits (group bound)",
-         lossyWebpOfManyOpacityCodeGroups(2048, most_webp_code_groups, 11, false, 16), false},
+         lossyWebpOfManyOpacityCodeGroups(1536, most_webp_code_groups, 11, false, 16), false},
     };
 }
 

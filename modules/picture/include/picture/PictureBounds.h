@@ -56,12 +56,14 @@ constexpr std::uint64_t most_lossless_webp_pixels = 2u << 20;
 // are then brought into the processor's cache again; and the building of each group. Noise of
 // 1448 x 1448 through one group is expected at 150 ms; the same through a thousand groups, 64 on
 // each row, at 410 ms, and took 415. libwebp's encoder makes squares of 32 or 64 pixels with at
-// most 32 groups on a row, which keeps what they bring in below 20 ms even at 1448 x 1448.
-// The pixels of a lossy picture's lossless opacity are not counted: its bytes bound them.
+// most 32 groups on a row, which keeps what they bring in below 20 ms even at 1448 x 1448, so
+// its costliest picture, noise at the pixel bound, is expected at 150 ms and allowed. The limit
+// leaves room for what a panel of 600 adds, 30 to 40 ms. The pixels of a lossy picture's lossless
+// opacity are not counted: its bytes bound them.
 constexpr std::uint64_t lossless_webp_pixel_ns = 70;
 constexpr std::uint64_t lossless_webp_row_group_ns = 12'000;
 constexpr std::uint64_t lossless_webp_group_ns = 90'000;
-constexpr std::uint64_t most_lossless_webp_ns = 200'000'000;
+constexpr std::uint64_t most_lossless_webp_ns = 170'000'000;
 
 // JPEG, shrunk by up to 8 per axis while decoding, where a block costs little more than its bytes:
 // a 48-megapixel camera's photos fit.
