@@ -96,8 +96,8 @@ void BM_PanelJpegToPixmap(benchmark::State& state) {
 }
 
 // The resampling step alone, on decoded pixels the size of the typical picture and of the large one
-// after its shrink-on-load, to the panel at 100 % and at 200 % (where the large one is decoded at
-// three eighths, not a quarter).
+// after its shrink-on-load, to the panel at 100 % and at 200 % (where the large one shrinks by 2, not
+// 4, while decoding).
 void BM_LanczosToPanel(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0));
     const auto height = static_cast<int>(state.range(1));
@@ -114,7 +114,7 @@ BENCHMARK(BM_LanczosToPanel)
     ->Args({600, 450, 300})
     ->Args({1000, 750, 300})
     ->Args({600, 450, 600})
-    ->Args({1500, 1125, 600})
+    ->Args({2000, 1500, 600})
     ->Unit(benchmark::kMillisecond);
 
 // The image library may run parts of a decode on its own worker thread, so CPU time counts the

@@ -389,14 +389,9 @@ PixelBuffer panelFrom(JpegSource& source, int side, const WorkBudget& budget) {
 int jpegScaleEighths(std::uint64_t width, std::uint64_t height, int side,
                      std::uint64_t most_pixels) {
     const auto side_at = [](std::uint64_t full, int eighths) { return full * eighths / 8; };
-    const auto enough = [&](int eighths) {
-        const bool exact = eighths != 1 && eighths != 2 && eighths != 4;
-        // In halves of the side: three after an exact transform, four after a quick one.
-        const std::uint64_t halves = static_cast<std::uint64_t>(side) * (exact ? 3 : 4);
-        return side_at(width, eighths) * 2 >= halves && side_at(height, eighths) * 2 >= halves;
-    };
+    const std::uint64_t least = 2 * static_cast<std::uint64_t>(side);
     int eighths = 1;
-    while (eighths < 8 && !enough(eighths)) {
+    while (eighths < 8 && (side_at(width, eighths) < least || side_at(height, eighths) < least)) {
         ++eighths;
     }
     while (eighths > 1 && side_at(width, eighths) * side_at(height, eighths) > most_pixels) {

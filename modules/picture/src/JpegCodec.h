@@ -14,11 +14,9 @@ class FileReader;
 namespace picture {
 
 // The eighths of its size, 1 to 8, a width × height picture is decoded at for a Lanczos step down
-// to side × side: as few as leave that step at least twice the side on both axes at the eighths
-// libjpeg reaches by its quick reduced transforms (1, 2 and 4), and one and a half times at those
-// it reaches by exact smaller ones (3, 5, 6 and 7), which resample each block about as well as the
-// rest of the Lanczos step would. Fewer, down to one, when the decoded picture would still hold
-// more than most_pixels.
+// to side × side: as few as leave that step at least twice the side on both axes, or the result
+// would be the decoder's coarser filter's rather than a Lanczos resample's. Fewer, down to one,
+// when the decoded picture would still hold more than most_pixels.
 int jpegScaleEighths(std::uint64_t width, std::uint64_t height, int side,
                      std::uint64_t most_pixels);
 

@@ -480,8 +480,14 @@ PixelBuffer lanczosShrinkRows(const RowReader& read_rows, int width, int height,
     PixelBuffer out{width, std::min(height, out_height), bands, {}};
     out.pixels.resize(row_bytes * static_cast<std::size_t>(out.height));
     if (out_height >= height) {
-        HeldRows whole(read_rows, row_bytes, height, height);
-        std::copy_n(whole.window(0, height), out.pixels.size(), out.pixels.data());
+        // Every row is needed at once, or several times over: read straight into the result.
+        for (int filled = 0; filled < height;) {
+            const int got = read_rows(out.pixels.data() + filled * row_bytes, height - filled);
+            if (got <= 0 || got > height - filled) {
+                throw PictureError("the picture's rows ended before its height");
+            }
+            filled += got;
+        }
         return out;
     }
     const Kernel& kernel = kernelFor(height, out_height);

@@ -23,7 +23,7 @@ namespace {
 
 // Shrinking a WebP while decoding must leave the Lanczos step at least this many times the target
 // size, or the result would be libwebp's coarse filter's rather than a Lanczos resample's. The JPEG
-// decoder knows which of its scales filter well enough to need less.
+// decoder, whose scales come in eighths, keeps the same headroom itself.
 constexpr int lanczos_headroom = 2;
 
 PictureFormat recognised(std::string_view bytes) {

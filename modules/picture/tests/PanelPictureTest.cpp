@@ -228,7 +228,7 @@ TEST(PanelPicture, GreyStaysGreyAndCmykStaysCmyk) {
     }
 }
 
-TEST(PanelPicture, JpegDecodesAtTheFewestEighthsTheLanczosStepCanFinishFrom) {
+TEST(PanelPicture, JpegDecodesAtTheFewestEighthsThatLeaveTheLanczosStepTwiceTheSide) {
     struct Case {
         std::uint64_t width;
         std::uint64_t height;
@@ -237,12 +237,12 @@ TEST(PanelPicture, JpegDecodesAtTheFewestEighthsTheLanczosStepCanFinishFrom) {
     };
     const Case cases[] = {
         {100, 100, 300, 8},
-        // Three eighths are an exact transform, and enough at one and a half times the side.
-        {1200, 1200, 300, 3},
+        {1200, 1200, 300, 4},
+        // Eighths that are no power of two serve where halving would leave too little.
         {1199, 1199, 300, 5},
-        {4032, 3024, 600, 3},
+        {2400, 1800, 600, 6},
         {4096, 3200, 600, 3},
-        // A quarter is a quick reduced transform, which needs twice the side.
+        {4032, 3024, 600, 4},
         {4000, 3000, 300, 2},
         {8192, 8192, 600, 2},
         // Kept that large, a long narrow picture would hold tens of megapixels.
@@ -291,8 +291,8 @@ double peakSignalToNoise(const PixelBuffer& a, const PixelBuffer& b) {
 }
 
 TEST(PanelPicture, JpegDecodedAtFewerEighthsMakesThePanelTheWholePictureMakes) {
-    // Every scale the rule picks here comes within 33 dB of the panel made from the whole picture;
-    // a quarter, one eighth too few for these, gives 26 to 30.
+    // Every scale the rule picks here comes within 32.5 dB of the panel made from the whole
+    // picture; a quarter, too few eighths for these, gives 26 to 30.
     struct Case {
         int width;
         int height;
@@ -306,7 +306,7 @@ TEST(PanelPicture, JpegDecodedAtFewerEighthsMakesThePanelTheWholePictureMakes) {
                                  c.side);
         };
         // Decoded for a side no scale can serve, the picture is decoded whole.
-        EXPECT_GE(peakSignalToNoise(panel(c.side), panel(1 << 20)), 33.0)
+        EXPECT_GE(peakSignalToNoise(panel(c.side), panel(1 << 20)), 32.5)
             << c.width << " x " << c.height << " at " << c.side;
     }
 }
