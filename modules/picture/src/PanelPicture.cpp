@@ -1,8 +1,8 @@
 #include "picture/PanelPicture.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 
