@@ -1,6 +1,7 @@
 #include "files/FileReader.h"
 
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -8,10 +9,11 @@ namespace files {
 
 // Opening and reading are each platform's own (PosixFiles.cpp, WindowsFiles.cpp); reading a file
 // whole is the same everywhere.
-std::string FileReader::readAll() {
+std::string FileReader::readAll(std::string read_so_far) {
     // One byte more than measured, to find out whether the file grew.
-    std::string content(static_cast<std::size_t>(measured_size) + 1, '\0');
-    std::size_t filled = 0;
+    std::string content = std::move(read_so_far);
+    std::size_t filled = content.size();
+    content.resize(static_cast<std::size_t>(measured_size) + 1);
     for (;;) {
         const std::size_t got = readSome(content.data() + filled, content.size() - filled);
         filled += got;

@@ -33,6 +33,13 @@ TEST(EntryFile, ReadsRegularFilesWholeAndRefusesTheRest) {
     EXPECT_EQ(FileReader(root / "large").readAll(), large);
     EXPECT_THROW(FileReader(root / "missing").readAll(), fs::filesystem_error);
     EXPECT_THROW(FileReader(root / "folder").readAll(), fs::filesystem_error);
+
+    // What a reader read of the file first is kept in front of the rest.
+    FileReader begun(root / "large");
+    std::string head(1000, '\0');
+    head.resize(begun.readSome(head.data(), head.size()));
+    ASSERT_FALSE(head.empty());
+    EXPECT_EQ(begun.readAll(head), large);
 }
 
 // The bound holds at its very byte, and only the file itself counts: what a link leads to, or a

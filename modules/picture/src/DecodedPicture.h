@@ -11,7 +11,6 @@ namespace picture {
 enum class Samples {
     grey,
     rgb,
-    cmyk,
     // Red, green, blue and a fourth byte to ignore: Qt's opaque pictures, which keep four bytes a
     // pixel, are resampled as they are rather than copied into three.
     rgbx,

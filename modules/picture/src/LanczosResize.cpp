@@ -364,21 +364,13 @@ public:
     }
 
 private:
+    // A Lanczos window spans six times the step from one window to the next, so a window never
+    // starts past the rows held.
     void dropBefore(int from) {
-        const int held_end = base + filled;
-        if (from < held_end) {
-            const int kept = held_end - from;
-            std::memmove(rows.data(), at(from - base), static_cast<std::size_t>(kept) * row_bytes);
-            base = from;
-            filled = kept;
-            return;
-        }
-        // The window starts past every row held: the rows between are read and let go.
-        base = held_end;
-        filled = 0;
-        while (base < from) {
-            base += take(std::min(most_held, from - base));
-        }
+        const int kept = base + filled - from;
+        std::memmove(rows.data(), at(from - base), static_cast<std::size_t>(kept) * row_bytes);
+        base = from;
+        filled = kept;
     }
 
     void readMore() { filled += take(std::min(most_held - filled, height - base - filled)); }

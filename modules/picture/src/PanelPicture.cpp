@@ -115,14 +115,7 @@ std::string renderFile(const std::filesystem::path& path, int side, Backdrop bac
         const WorkBudget budget(most_decoding_time);
         return encodeJpeg(jpegPanelOfFile(bytes, file, side, budget));
     }
-    // One byte more than measured, to find out whether the file grew.
-    const std::size_t read = bytes.size();
-    bytes.resize(size + 1);
-    bytes.resize(read + readInto(file, bytes.data() + read, bytes.size() - read));
-    if (bytes.size() != size) {
-        throw PictureError("changed while read: " + path.u8string());
-    }
-    return render(bytes, side, backdrop);
+    return render(file.readAll(std::move(bytes)), side, backdrop);
 }
 
 // Memory may run out in any decoder, however well the bounds hold: the picture then shows the

@@ -21,16 +21,16 @@ public:
 
     // The size when it was opened.
     std::uintmax_t size() const { return measured_size; }
-    // The content, of size() bytes: allocates no more whatever the file becomes. Throws
-    // std::filesystem::filesystem_error when it cannot be read or its size changed.
-    std::string readAll();
+    // The content, of size() bytes: allocates no more whatever the file becomes. `read_so_far` is
+    // what readSome has read of it already, if anything. Throws std::filesystem::filesystem_error
+    // when it cannot be read or its size changed.
+    std::string readAll(std::string read_so_far = {});
     // The next bytes, up to `most` of them, into `into`: for a reader that needs only part of the
     // file. Returns how many, 0 at the end of the file; throws std::filesystem::filesystem_error
     // when it cannot read.
     std::size_t readSome(char* into, std::size_t most);
 
 private:
-
     std::filesystem::path file_path;
     std::intptr_t handle;  // a file descriptor, or a Windows HANDLE
     std::uintmax_t measured_size = 0;
