@@ -21,7 +21,8 @@ windows_dep_key() {
 
 windows_dep_dir() { echo "$windows_cache/$1-$(windows_dep_key "$1")"; }
 windows_dep_prefix() { echo "$(windows_dep_dir "$1")/prefix"; }
-windows_dep_ready() { [ -f "$(windows_dep_dir "$1")/done" ]; }
+# An entry made before the cache kept its source's copyright file is made again.
+windows_dep_ready() { [ -f "$(windows_dep_dir "$1")/done" ] && [ -f "$(windows_dep_dir "$1")/copyright" ]; }
 
 windows_deps_ready() {
     local dep

@@ -105,8 +105,10 @@ for dep in "${pending[@]}"; do
         exit 1
     fi
     basename "$src" >"$dir/source-version"
-    # The shipped notices name it; the build checks that they name the source built here.
+    # The shipped notice is this very source's copyright file, so that what it describes and what
+    # was built can't differ, whatever binary packages the machine has installed.
     dpkg-parsechangelog -l "$src/debian/changelog" -S Version >"$dir/debian-version"
+    cp "$src/debian/copyright" "$dir/copyright"
     rm -rf "$dir/build" "$dir/fetch"
     touch "$dir/done"
     echo "== $dep done in $(( ($(date +%s) - started) / 60 )) min, $(du -sh "$dir/prefix" | cut -f1)"
