@@ -8,9 +8,13 @@
 
 #include "PageText.h"
 #include "crawler/CrawlError.h"
+#include "text/RatingSymbols.h"
 #include "text/Utf8.h"
 
+using text::drop;
 using text::isUtf8Continuation;
+using text::star;
+using text::sun;
 
 namespace crawler {
 
@@ -37,9 +41,6 @@ const std::array<const char*, line_count> labels = {
 };
 
 constexpr const char* unknown = "未知";
-constexpr const char* star = "\u2B50";
-constexpr const char* sun = "\u2600";
-constexpr const char* drop = "\U0001F4A7";
 
 // A rating is a row of symbols; a count beyond what the site ever shows is a broken page, and
 // must not become a line of millions of symbols.
@@ -99,7 +100,8 @@ public:
         }
 
         // Blocks are counted over the whole page, not only inside the main box.
-        const std::vector<xmlNodePtr> blocks = detail_page.select(R"(/descendant::div[@class="pt5"])");
+        const std::vector<xmlNodePtr> blocks =
+            detail_page.select(R"(/descendant::div[@class="pt5"])");
         for (std::size_t block = 0; block < blocks.size() && block <= 5; ++block) {
             readBlock(block, blocks[block]);
         }
