@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include "DescriptionText.h"
+#include "FilledSymbols.h"
 #include "NameCompleter.h"
 #include "picture/PanelPicture.h"
 
@@ -212,6 +213,7 @@ void Halvorin::showEntry(const std::string& name) {
 // like markup as HTML, loading what it names.
 void Halvorin::showIntroduction(const std::vector<std::string>& intro) {
     text_result->setPlainText(descriptionText(intro));
+    fillRatingSymbols(*text_result->document());
 }
 
 void Halvorin::showNote(const QString& note) {

@@ -1,4 +1,5 @@
 #include "ApplicationArguments.h"
+#include "FilledSymbols.h"
 
 // Qt 5 follows the system's dark mode only when asked to. With 2 it takes a dark palette when apps
 // are set to dark, and a light one again when they are set back, while the program runs; 1 would
@@ -8,4 +9,9 @@
 // other options of this one, gives -platform there.
 std::string defaultPlatform() {
     return "windows:darkmode=2";
+}
+
+// Every Windows since 8.1 has it; Qt draws its glyphs filled, in one colour.
+QString colourEmojiFamily() {
+    return QStringLiteral("Segoe UI Emoji");
 }
