@@ -22,7 +22,7 @@ namespace {
 const QStringList& symbolFamilies() {
     static const QStringList families = [] {
         loadSymbolFont();
-        return QStringList{colourEmojiFamily(), QStringLiteral("Halvorin Symbols")};
+        return QStringList{colourEmojiFamily(), filledSymbolFamily()};
     }();
     return families;
 }
@@ -40,6 +40,10 @@ int symbolAt(const QString& text, int position) {
 }
 
 }  // namespace
+
+QString filledSymbolFamily() {
+    return QStringLiteral("Halvorin Symbols");
+}
 
 void fillRatingSymbols(QTextDocument& document) {
     // A plain text document's positions are its text's UTF-16 indexes, a paragraph's end one.

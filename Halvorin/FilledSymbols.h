@@ -12,3 +12,6 @@ void fillRatingSymbols(QTextDocument& document);
 
 // The platform's colour emoji font, which is preferred for the symbols where it is installed.
 QString colourEmojiFamily();
+
+// The program's own font of filled symbols, drawn where no colour emoji font is installed.
+QString filledSymbolFamily();

@@ -86,6 +86,9 @@ protected:
 // line the site leaves empty ("未知"), and shows the notes the window has for an empty collection
 // and an unreadable entry.
 TEST_F(GlyphTest, EveryCharacterTheWindowShowsHasAGlyph) {
+    if (!hasSystemFonts()) {
+        GTEST_SKIP() << "this platform lists no fonts of the system's";
+    }
     SiteFixture site;
     site.servePages({{{"a1", "Plant a1"}, {"a2", "Plant a2"}}});
     site.server.serve("/plants/a2.html", readFile(fs::path(HALVORIN_FIXTURES_DIR) / "pages" /

@@ -55,6 +55,9 @@ class RatingSymbolTest : public ::testing::Test, public WindowFixture {};
 // empty ratings: every symbol comes from the colour emoji font or the program's filled ones, at
 // least nearly as tall as a Chinese character beside it, and the text itself is unchanged.
 TEST_F(RatingSymbolTest, RatingsAreDrawnFilledAndAsTallAsTheText) {
+    if (!hasSystemFonts()) {
+        GTEST_SKIP() << "this platform lists no fonts of the system's";
+    }
     std::vector<std::string> intro = elevenLines("x");
     intro[1] = "易活度: ⭐⭐⭐";
     intro[4] = "日照: ☀☀☀☀";
@@ -74,7 +77,7 @@ TEST_F(RatingSymbolTest, RatingsAreDrawnFilledAndAsTallAsTheText) {
     const qreal character_height = drawnAt(document, text.indexOf(QStringLiteral("活"))).height;
     ASSERT_GT(character_height, 0);
 
-    const QStringList filled = {colourEmojiFamily(), QStringLiteral("Halvorin Symbols")};
+    const QStringList filled = {colourEmojiFamily(), filledSymbolFamily()};
     for (const QString& symbol : {QStringLiteral("⭐"), QStringLiteral("☀"), QStringLiteral("💧")}) {
         for (int at = text.indexOf(symbol); at >= 0; at = text.indexOf(symbol, at + 1)) {
             SCOPED_TRACE(symbol.toStdString() + " at " + std::to_string(at));

@@ -1,9 +1,13 @@
 #include "WindowFixture.h"
 
+#include <algorithm>
+
 #include <QDeadlineTimer>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPixmap>
 
+#include "FilledSymbols.h"
 #include "entrystore/EntryStore.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +46,12 @@ qint64 WindowFixture::panelKey(const Halvorin& window) {
 
 QString WindowFixture::description(const Halvorin& window) {
     return widget<QTextEdit>(window, "text_result")->toPlainText();
+}
+
+bool WindowFixture::hasSystemFonts() {
+    const QStringList families = QFontDatabase().families();
+    return std::any_of(families.begin(), families.end(),
+                       [](const QString& family) { return family != filledSymbolFamily(); });
 }
 
 WindowSignals::WindowSignals(const Halvorin& window) {

@@ -38,6 +38,9 @@ public:
     static QColor panelCentre(const Halvorin& window);
     static qint64 panelKey(const Halvorin& window);
     static QString description(const Halvorin& window);
+    // False where the platform draws every character from a font of its own, seeing none of the
+    // system's: Qt's offscreen platform on Windows, where a glyph test would prove nothing.
+    static bool hasSystemFonts();
 
     TempDir root;
 
