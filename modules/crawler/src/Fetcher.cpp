@@ -4,6 +4,7 @@
 #include <climits>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "CurlHandle.h"
@@ -101,9 +102,11 @@ std::optional<std::string_view> lengthDigits(std::string_view value) {
 
 // HTTP/1.1 allows a length to be repeated, in several header lines or in one comma list, only when
 // every value is the same. libcurl takes whichever line came last, so a response that states two
-// lengths would be cut to one of them, and which is the picture nobody can tell.
+// lengths would be cut to one of them, and which is the picture nobody can tell. A value that is
+// not a number counts as another length.
 bool statesConflictingLengths(CURL* handle) {
-    std::optional<std::string_view> length;
+    // A copy: the next curl_easy_header call may reuse what the last one pointed to.
+    std::optional<std::string> length;
     curl_header* header = nullptr;
     for (std::size_t index = 0;
          curl_easy_header(handle, "Content-Length", index, CURLH_HEADER, -1, &header) == CURLHE_OK;
@@ -115,7 +118,7 @@ bool statesConflictingLengths(CURL* handle) {
             if (!digits || (length && *length != *digits)) {
                 return true;
             }
-            length = digits;
+            length = std::string(*digits);
             values.remove_prefix(comma == std::string_view::npos ? values.size() : comma + 1);
         }
     }
@@ -198,7 +201,7 @@ std::string Fetcher::fetchWithin(const std::string& url, const HeaderSet& header
         throw CrawlError(prefix + "HTTP status " + std::to_string(status));
     }
     if (statesConflictingLengths(handle)) {
-        throw CrawlError(prefix + "the response states conflicting lengths");
+        throw CrawlError(prefix + "conflicting Content-Length headers");
     }
     // A 204 or an empty body: stored, it would replace a picture with nothing.
     if (sink.body.empty()) {
