@@ -12,7 +12,9 @@
 #include "CurrentDirectory.h"
 #include "Halvorin.h"
 #include "entrystore/EntryStore.h"
+#include "entrystore/RecordCodec.h"
 
+using entrystore::encodeRecord;
 using entrystore::EntryRecord;
 using entrystore::EntryStore;
 
@@ -72,9 +74,9 @@ EntryRecord worstRecord(WorstRecord kind) {
         case WorstRecord::crawler_limit:
             break;
     }
-    // A detail page body is capped at 32 MiB, and one cell may hold nearly all of it.
+    // The largest record the crawler stores: one cell taking it to the store's bound exactly.
     EntryRecord record = chineseRecord("worst");
-    record.intro[6] = std::string(32u * 1024 * 1024, 'x');
+    record.intro[6] += std::string(EntryStore::max_record_bytes - encodeRecord(record).size(), 'x');
     return record;
 }
 

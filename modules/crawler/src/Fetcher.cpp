@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "CurlHandle.h"
 #include "UrlNormalizer.h"
 #include "crawler/CrawlError.h"
 #include "crawler/GbkDecoder.h"
+#include "text/Ascii.h"
 
 namespace crawler {
 
@@ -77,6 +81,48 @@ curl::HeaderList headerLines(const HeaderSet& headers) {
         list.reset(extended);
     }
     return list;
+}
+
+// A Content-Length value as a number's digits without leading zeros, so that equal lengths compare
+// equal however they are written; nullopt for anything but digits.
+std::optional<std::string_view> lengthDigits(std::string_view value) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!value.empty() && blank(value.front())) {
+        value.remove_prefix(1);
+    }
+    while (!value.empty() && blank(value.back())) {
+        value.remove_suffix(1);
+    }
+    if (value.empty() || !std::all_of(value.begin(), value.end(), text::isDigit)) {
+        return std::nullopt;
+    }
+    const std::size_t first_significant = value.find_first_not_of('0');
+    return first_significant == std::string_view::npos ? "0" : value.substr(first_significant);
+}
+
+// HTTP/1.1 allows a length to be repeated, in several header lines or in one comma list, only when
+// every value is the same. libcurl takes whichever line came last, so a response that states two
+// lengths would be cut to one of them, and which is the picture nobody can tell. A value that is
+// not a number counts as another length.
+bool statesConflictingLengths(CURL* handle) {
+    // A copy: the next curl_easy_header call may reuse what the last one pointed to.
+    std::optional<std::string> length;
+    curl_header* header = nullptr;
+    for (std::size_t index = 0;
+         curl_easy_header(handle, "Content-Length", index, CURLH_HEADER, -1, &header) == CURLHE_OK;
+         ++index) {
+        std::string_view values = header->value;
+        for (std::size_t comma = 0; comma != std::string_view::npos;) {
+            comma = values.find(',');
+            const std::optional<std::string_view> digits = lengthDigits(values.substr(0, comma));
+            if (!digits || (length && *length != *digits)) {
+                return true;
+            }
+            length = std::string(*digits);
+            values.remove_prefix(comma == std::string_view::npos ? values.size() : comma + 1);
+        }
+    }
+    return false;
 }
 
 template <typename Value>
@@ -153,6 +199,13 @@ std::string Fetcher::fetchWithin(const std::string& url, const HeaderSet& header
     }
     if (status < 200 || status > 299) {
         throw CrawlError(prefix + "HTTP status " + std::to_string(status));
+    }
+    if (statesConflictingLengths(handle)) {
+        throw CrawlError(prefix + "conflicting Content-Length headers");
+    }
+    // A 204 or an empty body: stored, it would replace a picture with nothing.
+    if (sink.body.empty()) {
+        throw CrawlError(prefix + "HTTP status " + std::to_string(status) + " with an empty body");
     }
     return std::move(sink.body);
 }

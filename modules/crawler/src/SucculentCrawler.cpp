@@ -50,7 +50,7 @@ SucculentCrawler::SucculentCrawler(CrawlerSettings crawler_settings, DataDirLock
       random(settings.seed ? *settings.seed : std::random_device{}()),
       page_urls(getAllPageUrls()),
       savedir(settings.savedir),
-      store(savedir) {}
+      store(savedir, settings.disk_space) {}
 
 bool SucculentCrawler::next() {
     ++page_pointer;
@@ -90,7 +90,8 @@ std::vector<std::string> SucculentCrawler::getAllPageUrls() {
 
 void SucculentCrawler::saveItem(const EntryRecord& record) {
     const std::string picture = fetcher.fetchBytes(record.picture_url, randomHeaders());
-    // A name the store refuses is skipped, not a failure: the walk goes on with the next item.
+    // What the store refuses, a name it can't hold or a record too large to read back, is skipped,
+    // not a failure: the walk goes on with the next item.
     store.saveEntry(record, picture);
 }
 

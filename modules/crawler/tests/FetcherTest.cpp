@@ -9,6 +9,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -358,7 +359,8 @@ TEST_F(FetcherTest, OnlyA2xxFinalStatusSucceeds) {
         int status;
         bool succeeds;
     };
-    const Case cases[] = {{200, true},  {203, true},  {204, true},  {299, true},  {300, false},
+    // 204 brings no body, which no request of the crawler can use.
+    const Case cases[] = {{200, true},  {203, true},  {204, false}, {299, true},  {300, false},
                           {304, false}, {400, false}, {404, false}, {500, false}, {503, false}};
 
     for (const Case& c : cases) {
@@ -371,15 +373,51 @@ TEST_F(FetcherTest, OnlyA2xxFinalStatusSucceeds) {
             }
         });
         if (c.succeeds) {
-            const std::string expected =
-                c.status == 204 ? "" : "page for " + std::to_string(c.status);
-            EXPECT_EQ(Fetcher().fetchBytes(url(path), headers), expected);
+            EXPECT_EQ(Fetcher().fetchBytes(url(path), headers),
+                      "page for " + std::to_string(c.status));
         } else {
             crawlErrorOf([&] { Fetcher().fetchBytes(url(path), headers); });
         }
     }
     // An unknown path on the server answers 404 too.
     crawlErrorOf([&] { Fetcher().fetchBytes(url("/missing.jpg"), headers); });
+}
+
+// Answers written by hand: cpp-httplib sends neither an empty 200 nor two lengths. A body that is
+// empty, or whose length the response gives two ways, is not one to store.
+TEST_F(FetcherTest, AnEmptyBodyOrConflictingLengthsFailTheRequest) {
+    struct Case {
+        const char* what;
+        std::string response;
+        std::optional<std::string> body;  // nullopt: the request fails
+    };
+    const std::string ok = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    const std::string ten = "0123456789";
+    const std::vector<Case> cases = {
+        {"204", "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n", std::nullopt},
+        {"length 0", ok + "Content-Length: 0\r\n\r\n", std::nullopt},
+        {"no length, nothing before the close", ok + "\r\n", std::nullopt},
+        {"empty chunked", ok + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", std::nullopt},
+        {"no length, a body to the close", ok + "\r\n" + ten, ten},
+        {"10 then 5", ok + "Content-Length: 10\r\nContent-Length: 5\r\n\r\n" + ten, std::nullopt},
+        {"5 then 10", ok + "Content-Length: 5\r\nContent-Length: 10\r\n\r\n" + ten, std::nullopt},
+        {"10, 5 in one line", ok + "Content-Length: 10, 5\r\n\r\n" + ten, std::nullopt},
+        {"10 twice", ok + "Content-Length: 10\r\ncontent-length: 10\r\n\r\n" + ten, ten},
+        {"10, 10 in one line", ok + "Content-Length: 10,10\r\n\r\n" + ten, ten},
+        {"10 and 010", ok + "Content-Length: 10\r\nContent-Length: 010\r\n\r\n" + ten, ten},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawServer raw([&c](RawServer::Socket socket, const std::string&) {
+            RawServer::sendAll(socket, c.response);
+        });
+        const std::string picture = raw.root() + "/show.jpg";
+        if (c.body) {
+            EXPECT_EQ(Fetcher().fetchBytes(picture, headers), *c.body);
+        } else {
+            crawlErrorOf([&] { Fetcher().fetchBytes(picture, headers); });
+        }
+    }
 }
 
 TEST_F(FetcherTest, ACompressedBodyComesBackDecompressed) {

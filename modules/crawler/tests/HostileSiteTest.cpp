@@ -20,6 +20,8 @@
 #include "RawServer.h"
 #include "SiteFixture.h"
 #include "crawler/CrawlError.h"
+#include "entrystore/EntryStore.h"
+#include "entrystore/RecordCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,9 @@ namespace crawler {
 namespace {
 
 using namespace std::chrono_literals;
+using entrystore::encodeRecord;
+using entrystore::EntryRecord;
+using entrystore::EntryStore;
 
 constexpr std::size_t mib = 1024 * 1024;
 
@@ -125,6 +130,9 @@ public:
         crawl.fetch_limits = limits;
         // A row whose failure never comes fails in seconds rather than at the one-minute default.
         crawl.fetch_limits.total_timeout = std::min(crawl.fetch_limits.total_timeout, 10'000ms);
+        if (disk_space) {
+            crawl.disk_space = disk_space;
+        }
         return crawl;
     }
 
@@ -132,6 +140,8 @@ public:
     std::string page_count;
     std::map<std::string, std::string> picture_urls;
     FetchLimits limits;
+    // Unset asks the real disk.
+    entrystore::DiskSpaceQuery disk_space;
     std::unique_ptr<RawServer> raw;
     // Outside the crawl's root: where a redirect to file: points.
     TempDir elsewhere;
@@ -191,6 +201,30 @@ void wentOnToA3(HostileSite& site, const RunResult&) {
 void wentNoFurtherThanA2(HostileSite& site, const RunResult&) {
     EXPECT_FALSE(requested(site, "/pictures/a2.jpg"));
     EXPECT_FALSE(requested(site, "/plants/a3.html"));
+}
+
+// The detail page of a2 with a sunlight note of `note_bytes` once decoded: "日" (two bytes in GBK,
+// three in UTF-8) as often as it fits, and ASCII for the rest.
+std::string detailPageWithNote(std::size_t note_bytes) {
+    std::string note;
+    note.reserve(note_bytes);
+    for (std::size_t k = 0; k < note_bytes / 3; ++k) {
+        note += "\xC8\xD5";
+    }
+    note.append(note_bytes % 3, 'x');
+    return replacedOnce(SiteFixture::detailPage("about a2"), "sun notes", note);
+}
+
+// a2 listed as `name`, its detail page making a record of `record_bytes` exactly.
+void serveRecordOf(HostileSite& site, const std::string& name, std::size_t record_bytes) {
+    const std::optional<std::vector<std::string>> intro =
+        EntryStore(site.data_dir).loadRecord(site.plants[1].title);
+    ASSERT_TRUE(intro);
+    site.retitle(name);
+    EntryRecord record{name, site.pictureUrl("a2"), *intro};
+    record.intro[6] = "日照说明: ";
+    site.server.serve("/plants/a2.html",
+                      detailPageWithNote(record_bytes - encodeRecord(record).size()));
 }
 
 std::vector<HostileRow> hostileRows() {
@@ -397,6 +431,72 @@ std::vector<HostileRow> hostileRows() {
          [](HostileSite& site) { site.retitle("Nuo&#0;Name"); },
          Outcome::completes,
          {"Nuo"}},
+
+        // Records the store can read back, the disk's free-space floor, pictures that are none.
+        {"RecordAtTheStoreBound",
+         "the largest record the store takes is stored and reads back",
+         [](HostileSite& site) { serveRecordOf(site, "a2-large", EntryStore::max_record_bytes); },
+         Outcome::completes,
+         {"a2-large"},
+         [](HostileSite& site, const RunResult&) {
+             const auto intro = EntryStore(site.data_dir).loadRecord("a2-large");
+             ASSERT_TRUE(intro);
+             EXPECT_EQ(encodeRecord({"a2-large", site.pictureUrl("a2"), *intro}).size(),
+                       EntryStore::max_record_bytes);
+         }},
+        {"RecordOneByteBeyondTheStoreBound",
+         "skipped, the stored a2 is kept whole and the walk goes on to a3",
+         [](HostileSite& site) {
+             serveRecordOf(site, site.plants[1].title, EntryStore::max_record_bytes + 1);
+         },
+         Outcome::completes,
+         {},
+         wentOnToA3},
+        {"GbkNoteFillingThePageCap",
+         "a page at the page cap of two-byte characters makes a record the store skips",
+         [](HostileSite& site) {
+             const std::size_t page_cap = site.limits.max_page_bytes;
+             const std::size_t rest = SiteFixture::detailPage("about a2").size() - 9;
+             site.server.serve("/plants/a2.html", detailPageWithNote((page_cap - rest) / 2 * 3));
+         },
+         Outcome::completes,
+         {},
+         wentOnToA3},
+        {"DiskAtItsFloor", "a 64 KiB picture with 32 KiB free above the floor is not written",
+         [](HostileSite& site) {
+             constexpr std::uintmax_t gib = std::uintmax_t{1} << 30;
+             site.disk_space = [](const fs::path&) {
+                 return entrystore::DiskSpace{100 * gib, gib + 32 * 1024};
+             };
+             site.server.serve("/pictures/a2.jpg", std::string(64 * 1024, 'p'), "image/jpeg");
+         },
+         Outcome::step_fails_on_disk},
+        {"PictureStatus204", "a 204 brings no picture",
+         [](HostileSite& site) {
+             site.answerPictureByHand([](RawServer::Socket socket, const std::string&) {
+                 RawServer::sendAll(socket, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
+             });
+         },
+         Outcome::step_fails},
+        {"PictureEmptyBody", "a 200 of no bytes is no picture",
+         [head_of_picture](HostileSite& site) {
+             site.answerPictureByHand(
+                 [head_of_picture](RawServer::Socket socket, const std::string&) {
+                     RawServer::sendAll(socket, head_of_picture + "Content-Length: 0\r\n\r\n");
+                 });
+         },
+         Outcome::step_fails},
+        {"PictureOfTwoLengths", "9,720 bytes said to be 9,720 and then 4,860 are no picture",
+         [head_of_picture](HostileSite& site) {
+             site.answerPictureByHand(
+                 [head_of_picture](RawServer::Socket socket, const std::string&) {
+                     RawServer::sendAll(socket, head_of_picture +
+                                                    "Content-Length: 9720\r\nContent-Length: "
+                                                    "4860\r\n\r\n" +
+                                                    std::string(9720, 'j'));
+                 });
+         },
+         Outcome::step_fails},
     };
 }
 
@@ -485,6 +585,7 @@ TEST_P(HostileSiteTest, EndsCleanlyAndKeepsWhatWasStored) {
     // The process is still fit for work: the same site, behaving again, is crawled whole.
     raw.reset();
     limits = FetchLimits{};
+    disk_space = {};
     serveBaseline();
     const RunResult again = crawl();
     EXPECT_EQ(again.outcome, Outcome::completes) << again.message;

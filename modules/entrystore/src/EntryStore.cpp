@@ -30,9 +30,6 @@ constexpr std::string_view forbidden_characters("/\\:\0", 4);
 // never has fewer UTF-8 bytes than UTF-16 units, so the byte limit keeps it within both.
 constexpr std::size_t max_name_bytes = 255;
 
-// Records are a few kilobytes; a file far larger is not one the crawler wrote from a real page.
-constexpr std::size_t max_record_bytes = 1024 * 1024;
-
 // Only a directory itself: a symlink in its place would take reads and writes out of the data
 // directory.
 bool isRealDirectory(const fs::path& path) {
@@ -57,7 +54,8 @@ std::optional<std::vector<std::string>> lastListOfTexts(const RecordValue& value
 
 }  // namespace
 
-EntryStore::EntryStore(fs::path directory) : data_dir(std::move(directory)) {}
+EntryStore::EntryStore(fs::path directory, DiskSpaceQuery disk_space_query)
+    : data_dir(std::move(directory)), disk_space(std::move(disk_space_query)) {}
 
 bool EntryStore::isValidName(std::string_view name) {
     if (name.empty() || name.size() > max_name_bytes || name == "." || name == "..") {
@@ -113,30 +111,56 @@ EntryStore::SaveResult EntryStore::saveEntry(const EntryRecord& record,
     if (!platformReachesPath(temporaryPathFor(dir / record_file))) {
         return SaveResult::skipped;
     }
+    const std::string record_bytes = encodeRecord(record);
+    // Stored, it would read back as no record at all, and be written again on every update.
+    if (record_bytes.size() > max_record_bytes) {
+        return SaveResult::skipped;
+    }
     // One level only: a missing "resources" means the program runs from the wrong folder, and
     // creating it there would scatter a collection nobody finds.
     if (!fs::exists(data_dir)) {
         fs::create_directory(data_dir);
     }
+    ensureRoomFor(picture_bytes.size() + record_bytes.size());
     std::error_code unknown;
     const fs::file_status status = files::ownStatus(dir, unknown);
     if (unknown && status.type() != fs::file_type::not_found) {
         throw fs::filesystem_error("cannot look at the entry directory", dir, unknown);
     }
-    if (!fs::exists(status)) {
+    const bool made_here = !fs::exists(status);
+    if (made_here) {
         fs::create_directory(dir);
     } else if (!fs::is_directory(status)) {
         throw fs::filesystem_error("not an entry directory", dir,
                                    std::make_error_code(std::errc::not_a_directory));
     }
-    removeStaleTemporaries(dir);
-    replaceFileAtomically(dir / picture_file, picture_bytes);
-    replaceFileAtomically(dir / record_file, encodeRecord(record));
+    try {
+        removeStaleTemporaries(dir);
+        replaceFileAtomically(dir / picture_file, picture_bytes);
+        replaceFileAtomically(dir / record_file, record_bytes);
+    } catch (...) {
+        // An empty directory would stand for an entry with neither picture nor description.
+        // Removing a directory takes it only when empty, so a picture written before stays.
+        if (made_here) {
+            std::error_code ignored;
+            fs::remove(dir, ignored);
+        }
+        throw;
+    }
     return SaveResult::saved;
 }
 
 fs::path EntryStore::entryDir(const std::string& name) const {
     return data_dir / fs::u8path(name);
+}
+
+void EntryStore::ensureRoomFor(std::uintmax_t bytes) const {
+    const DiskSpace space = disk_space(data_dir);
+    const std::uintmax_t floor = freeSpaceFloor(space.capacity);
+    if (space.available < floor || space.available - floor < bytes) {
+        throw fs::filesystem_error("too little free space left on the disk to store the entry",
+                                   data_dir, std::make_error_code(std::errc::no_space_on_device));
+    }
 }
 
 }  // namespace entrystore

@@ -261,6 +261,119 @@ TEST(EntryStore, LoadRecordReadsOnlyARegularFileOfAtMostOneMebibyte) {
 #endif
 }
 
+TEST(EntryStore, SavesTheLargestRecordItReadsAndSkipsOneByteMore) {
+    StoreFixture fixture;
+    const EntryStore& store = fixture.store;
+    EntryRecord largest = recordNamed("a");
+    // Three-byte characters, as a GBK page's text becomes, with ASCII to make up the remainder.
+    const std::size_t room = EntryStore::max_record_bytes - encodeRecord(largest).size();
+    for (std::size_t k = 0; k < room / 3; ++k) {
+        largest.intro[6] += "日";
+    }
+    largest.intro[6] += std::string(room % 3, 'x');
+    ASSERT_EQ(encodeRecord(largest).size(), EntryStore::max_record_bytes);
+
+    ASSERT_EQ(store.saveEntry(largest, picture), EntryStore::SaveResult::saved);
+    EXPECT_EQ(store.loadRecord("a"), largest.intro);
+
+    // One byte more would be stored as a record that never reads back: the earlier entry stays.
+    const auto before = snapshot(fixture.root.path());
+    largest.intro[6] += "x";
+    EXPECT_EQ(store.saveEntry(largest, "another picture"), EntryStore::SaveResult::skipped);
+    EXPECT_EQ(snapshot(fixture.root.path()), before);
+    largest.name = "b";
+    EXPECT_EQ(store.saveEntry(largest, picture), EntryStore::SaveResult::skipped);
+    EXPECT_EQ(snapshot(fixture.root.path()), before);
+}
+
+TEST(EntryStore, RefusesASaveThatWouldTakeTheDiskBelowItsFloor) {
+    constexpr std::uintmax_t gib = std::uintmax_t{1} << 30;
+    const EntryRecord record = recordNamed("玉露", "繁殖: 播种");
+    const std::string larger_picture(64 * 1024, 'p');
+    const std::uintmax_t bytes = larger_picture.size() + encodeRecord(record).size();
+    struct Case {
+        const char* disk;
+        std::uintmax_t capacity;
+        std::uintmax_t floor;
+    };
+    // 1 GiB on a large disk, 5 % of a small one; the change from one to the other at 20 GiB.
+    const std::vector<Case> cases = {
+        {"1 TiB", 1024 * gib, gib},
+        {"20 GiB", 20 * gib, gib},
+        {"8 GiB", 8 * gib, 8 * gib / 20},
+        {"a few MiB", 20u << 20, 1u << 20},
+    };
+    for (const Case& c : cases) {
+        for (const std::uintmax_t available : {c.floor + bytes, c.floor + bytes - 1, c.floor - 1}) {
+            SCOPED_TRACE(std::string(c.disk) + ", free beyond the floor: " +
+                         std::to_string(static_cast<long long>(available - c.floor)));
+            StoreFixture fixture;
+            std::vector<fs::path> asked;
+            const EntryStore store(fixture.data_dir, [&](const fs::path& path) {
+                asked.push_back(path);
+                return DiskSpace{c.capacity, available};
+            });
+            // Written while the disk had room: the earlier entry whose files must not change.
+            ASSERT_EQ(EntryStore(fixture.data_dir).saveEntry(recordNamed("玉露"), picture),
+                      EntryStore::SaveResult::saved);
+            const auto before = snapshot(fixture.root.path());
+
+            if (available >= c.floor + bytes) {
+                EXPECT_EQ(store.saveEntry(record, larger_picture), EntryStore::SaveResult::saved);
+                EXPECT_EQ(readFile(store.picturePath("玉露")), larger_picture);
+            } else {
+                EXPECT_THROW(store.saveEntry(record, larger_picture), fs::filesystem_error);
+                EXPECT_EQ(snapshot(fixture.root.path()), before);
+                EXPECT_THROW(store.saveEntry(recordNamed("熊童子"), larger_picture),
+                             fs::filesystem_error)
+                    << "a new entry is refused before its directory is made";
+                EXPECT_EQ(snapshot(fixture.root.path()), before);
+            }
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.front(), fixture.data_dir);
+        }
+    }
+}
+
+#ifndef _WIN32
+// Linux takes no path of PATH_MAX (4096) bytes or more. An entry directory whose path falls just
+// short of it can be made, but no file in it can be written.
+fs::path dataDirWithRoomForADirectoryOnly(const fs::path& root, std::string& name) {
+    fs::path deep = root;
+    while (deep.string().size() + 51 <= 3900) {
+        deep /= std::string(50, 'd');
+    }
+    deep /= "data";
+    fs::create_directories(deep);
+    name.assign(4080 - deep.string().size() - 1, 'n');
+    return deep;
+}
+#endif
+
+TEST(EntryStore, AFailedSaveRemovesTheEntryDirectoryItMadeButNoOther) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows measures every path a save makes before it makes the first";
+#else
+    for (const bool stood_before : {false, true}) {
+        SCOPED_TRACE(stood_before ? "a directory that stood before" : "a directory the save made");
+        TempDir root;
+        std::string name;
+        const fs::path data_dir = dataDirWithRoomForADirectoryOnly(root.path(), name);
+        ASSERT_TRUE(EntryStore::isValidName(name));
+        if (stood_before) {
+            fs::create_directory(data_dir / name);
+        }
+
+        EXPECT_THROW(EntryStore(data_dir).saveEntry(recordNamed(name), picture),
+                     fs::filesystem_error);
+        EXPECT_EQ(fs::exists(data_dir / name), stood_before);
+        if (stood_before) {
+            EXPECT_TRUE(fs::is_empty(data_dir / name));
+        }
+    }
+#endif
+}
+
 TEST(EntryStore, ListsEverythingInTheDataDirectory) {
     StoreFixture fixture;
     const EntryStore& store = fixture.store;

@@ -26,7 +26,7 @@ struct FetchLimits {
 
 // HTTP(S) GET requests that stand alone: a fresh connection, no cookies kept, exactly the given
 // headers besides what the client adds itself. Every failure, including a final status outside
-// 200-299, throws CrawlError.
+// 200-299, an empty body and a response stating two different lengths, throws CrawlError.
 class Fetcher {
 public:
     explicit Fetcher(FetchLimits limits = {});

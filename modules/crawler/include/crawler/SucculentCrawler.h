@@ -24,6 +24,8 @@ struct CrawlerSettings {
     // Scheme, host and optional port, without a trailing slash.
     std::string site_root = defaultSiteRoot();
     std::filesystem::path savedir = entrystore::EntryStore::defaultDataDir();
+    // How much room the data directory's disk has left, asked before each entry is stored.
+    entrystore::DiskSpaceQuery disk_space = entrystore::queryDiskSpace;
     FetchLimits fetch_limits;
     // Called after every item with a pause drawn from [0, 1) seconds.
     std::function<void(std::chrono::duration<double>)> pause = sleepFor;
