@@ -68,6 +68,10 @@ public:
                                  "QT_DEVICE_PIXEL_RATIO", "QT_QPA_PLATFORMTHEME"}) {
             variables.remove(QString::fromLatin1(name));
         }
+        // In a sanitizer build: Qt's X11 platform leaves its D-Bus and GL driver allocations at
+        // exit, which are no fault of the program; the offscreen window tests hold its own code to
+        // no leaks.
+        variables.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         variables.insert(QStringLiteral("DISPLAY"), display);
         variables.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         return variables;
