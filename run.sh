@@ -23,8 +23,16 @@ cmake --preset release -DHALVORIN_BUILD_DEMO_SITE="$use_demo" -DSUCCULENT_SITE_R
 cmake --build --preset release
 
 if [ "$use_demo" = ON ]; then
-    build/release/demo-site/Halvorin-demo-site "$demo_port" resources/demo-site &
-    demo_pid=$!
-    trap 'kill "$demo_pid" 2>/dev/null; wait "$demo_pid" 2>/dev/null || true' EXIT
+    # The program is built to read 127.0.0.1:8737: with the port held by another program, an
+    # update would read whatever that is, so nothing starts until the demo site listens there.
+    . scripts/background.sh
+    demo_log=$(mktemp)
+    site_pid=
+    trap 'stop_programs $site_pid; rm -f "$demo_log"' EXIT
+    if ! start_demo_site build/release/demo-site/Halvorin-demo-site "$demo_log" "$demo_port"; then
+        echo "$0: the demo site cannot listen on 127.0.0.1:$demo_port; another program may hold" \
+            "the port. Stop it and start again, or read another site: $0 --site URL" >&2
+        exit 1
+    fi
 fi
 build/release/Halvorin/Halvorin "$@"

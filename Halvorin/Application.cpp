@@ -14,7 +14,7 @@ using crawler::CrawlerSettings;
 
 int runHalvorin(int argc, char** argv, CrawlerSettings crawler_settings,
                 const std::function<void(Halvorin&)>& shown) {
-    scaleWithTheScreen();
+    scaleAsTheDesktopSays();
     ApplicationArguments arguments(argc, argv, defaultPlatform());
     QApplication app(arguments.count(), arguments.values());
     useWindowsFonts();

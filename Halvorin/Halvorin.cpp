@@ -20,6 +20,7 @@
 #include "picture/PanelPicture.h"
 
 using crawler::CrawlerSettings;
+using crawler::max_page_count;
 using crawler::SucculentCrawler;
 using entrystore::DataDirLock;
 using entrystore::EntryStore;
@@ -40,8 +41,6 @@ const QString empty_collection_note = QStringLiteral("本地还没有任何条�
 const QString panel_name = QStringLiteral("多肉图片");
 const QString startup_picture_description = QStringLiteral("程序图标");
 const QString unshown_picture_description = QStringLiteral("%1 (图片无法显示)");
-// The status line has room for progress counts up to this on both sides of the slash.
-constexpr int roomy_page_count = 999;
 
 // Nothing when another writer holds the data directory or its lock file can't be made (its parent
 // is missing): either way no update could store anything.
@@ -55,13 +54,14 @@ std::optional<DataDirLock> lockDataDir(const std::filesystem::path& data_dir) {
 
 // The status texts differ in length, and a line's height follows the fonts its characters come
 // from. Were the grid to follow them, a progress text would widen the window and push the buttons
-// above aside; so the status line takes the room of a long text once, up front, and never asks for
-// more. Its texts all mix the same scripts, so the one it starts with gives the height. A longer
-// text is cut short and moves nothing either.
+// above aside; so the status line takes the room of the longest one once, up front (the most list
+// pages the crawler accepts, on both sides), and never asks for more. Its texts all mix the same
+// scripts, so the one it starts with gives the height. A longer text is cut short and moves nothing
+// either.
 void holdStill(QLabel& status_line) {
     status_line.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     status_line.setMinimumWidth(status_line.fontMetrics().horizontalAdvance(
-        progress_status.arg(roomy_page_count).arg(roomy_page_count)));
+        progress_status.arg(max_page_count).arg(max_page_count)));
     status_line.setFixedHeight(status_line.sizeHint().height());
 }
 

@@ -12,3 +12,14 @@ void scaleWithTheScreen() {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
+
+void scaleAsTheDesktopSays() {
+    // A size-derived density is no one's setting: an X server reports 100 dpi from a made-up
+    // screen size, a laptop panel 158, and scaled by those the window would stand at 104 % or
+    // 165 % beside programs at 100 %, its text laid out at 96 dpi and then stretched. Unscaled, Qt
+    // draws it as any unscaled program: text at the display's own resolution, the panel at its
+    // 300 pixels. QT_SCALE_FACTOR and QT_SCREEN_SCALE_FACTORS apply either way.
+    if (!desktopLeavesDensityUnset()) {
+        scaleWithTheScreen();
+    }
+}

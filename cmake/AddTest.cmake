@@ -6,6 +6,7 @@
 #   unit     needs nothing but the program and the file system
 #   http     talks to a local server
 #   window   drives the real window on the offscreen platform
+#   xserver  shows the real window on an X server (Xvfb) it starts itself; Linux only
 #   slow     takes long enough to be left out of a quick run
 # The suites named after THREADED_SUITES also carry `threads`: their threads meet each other (a
 # worker crawling while the window queries, a client and a server thread), which the

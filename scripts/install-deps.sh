@@ -16,6 +16,9 @@ packages=(
     libcurl4-openssl-dev ca-certificates
     libjpeg62-turbo-dev libwebp-dev libpng-dev
     libgtest-dev libgmock-dev
+    # The display's density is read from the X server before Qt connects; the window's tests on a
+    # real X server start Xvfb and set the desktop's density with xrdb.
+    libxcb1-dev xvfb x11-xserver-utils
     libbenchmark-dev
     libcpp-httplib-dev zlib1g-dev
     # Glyphs for the window's Chinese text (all of GBK, the site's character set) and for the

@@ -11,12 +11,13 @@
 #include "WindowFixture.h"
 
 using crawler::CrawlerSettings;
+using crawler::max_page_count;
 
 namespace {
 
 const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
 
-QString progress(int page, int pages) {
+QString progress(long long page, long long pages) {
     return QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2").arg(page).arg(pages);
 }
 
@@ -51,20 +52,20 @@ protected:
     QString status(const Halvorin& window) { return widget<QLabel>(window, "tip_label")->text(); }
 };
 
-// The status texts arrive the way the worker sends them; past the page counts a site has, a text
-// may be cut short, but it still moves nothing.
+// The status texts arrive the way the worker sends them; the largest counts the crawler accepts fit
+// whole, and past them a text may be cut short, but it still moves nothing.
 TEST_F(StillWindowTest, NoStatusTextMovesAWidget) {
     Halvorin window;
     window.show();
     const Places before = geometries(window);
     const QLabel* tip_label = widget<QLabel>(window, "tip_label");
-    for (const QString& whole : {idle, progress(999, 999)}) {
+    for (const QString& whole : {idle, progress(max_page_count, max_page_count)}) {
         EXPECT_GE(tip_label->width(), tip_label->fontMetrics().horizontalAdvance(whole))
             << whole.toStdString() << " is cut short";
     }
     const QString texts[] = {progress(1, 3),
                              progress(3, 3),
-                             progress(999, 999),
+                             progress(max_page_count, max_page_count),
                              progress(1234567, 1234567),
                              QString(idle).repeated(4),
                              QString(),

@@ -16,10 +16,6 @@ namespace crawler {
 
 namespace {
 
-// No real site has this many list pages; a larger count is a broken or hostile page, and building
-// its URLs alone would exhaust memory.
-constexpr long long max_page_count = 100'000;
-
 DataDirLock lockDataDir(const std::filesystem::path& data_dir) {
     std::optional<DataDirLock> lock = DataDirLock::tryAcquire(data_dir);
     if (!lock) {

@@ -18,6 +18,11 @@
 
 namespace crawler {
 
+// The most list pages a site may claim. No real site has this many; a larger count is a broken or
+// hostile page, refused before its URLs are built, since building them alone would exhaust memory.
+// The window's status line has room for progress counts up to it.
+inline constexpr long long max_page_count = 100'000;
+
 // Where and how a crawl runs. The defaults are the program's; tests point it at a local server,
 // make it deterministic and take the pauses out.
 struct CrawlerSettings {
