@@ -15,7 +15,9 @@ const QString stop_text = QStringLiteral("停止更新");
 
 }  // namespace
 
-UpdateTrayIcon::UpdateTrayIcon(Halvorin& halvorin) : window(halvorin) {
+UpdateTrayIcon::UpdateTrayIcon(Halvorin& halvorin) : QObject(&halvorin), window(halvorin) {
+    // Found by name among the window's children, as the tools that picture it do.
+    setObjectName(QStringLiteral("update_tray_icon"));
     connect(&window, &Halvorin::progressIssued, this, &UpdateTrayIcon::showProgress,
             Qt::QueuedConnection);
 }
