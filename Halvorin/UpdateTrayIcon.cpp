@@ -22,7 +22,10 @@ UpdateTrayIcon::UpdateTrayIcon(Halvorin& halvorin) : QObject(&halvorin), window(
             Qt::QueuedConnection);
 }
 
-UpdateTrayIcon::~UpdateTrayIcon() = default;
+// The icon goes before the menu it shows.
+UpdateTrayIcon::~UpdateTrayIcon() {
+    delete tray_icon;
+}
 
 void UpdateTrayIcon::finishUpdate() {
     if (!window.updateRunning() || !QSystemTrayIcon::isSystemTrayAvailable()) {

@@ -18,7 +18,7 @@ class UpdateTrayIcon : public QObject {
 
 public:
     // Follows the window's progress from now on; shows nothing until finishUpdate().
-    explicit UpdateTrayIcon(Halvorin& window);
+    explicit UpdateTrayIcon(Halvorin& halvorin);
     ~UpdateTrayIcon() override;
 
     // Called once the event loop has ended. With an update still running and a notification area to
