@@ -8,6 +8,7 @@
 #include "ApplicationArguments.h"
 #include "Halvorin.h"
 #include "ScreenScaling.h"
+#include "UpdateTrayIcon.h"
 #include "WindowsFonts.h"
 
 using crawler::CrawlerSettings;
@@ -26,11 +27,14 @@ int runHalvorin(int argc, char** argv, CrawlerSettings crawler_settings,
         return 1;
     }
     window->show();
+    UpdateTrayIcon tray_icon(*window);
     if (shown) {
         shown(*window);
     }
     const int status = app.exec();
-    // Closing the window does not stop an update: every entry it fetches is still written.
+    // Closing the window does not stop an update: every entry it fetches is still written, while
+    // the notification area, where there is one, shows it going on.
+    tray_icon.finishUpdate();
     window->waitForUpdate();
     return status;
 }

@@ -85,6 +85,9 @@ Halvorin::Halvorin(QWidget* parent) : Halvorin(CrawlerSettings{}, parent) {}
 
 Halvorin::Halvorin(CrawlerSettings settings, QWidget* parent)
     : QWidget(parent), random(std::random_device{}()), crawler_settings(std::move(settings)) {
+    crawler_settings.stop_requested = [this, asked = std::move(crawler_settings.stop_requested)] {
+        return stop_requested || (asked && asked());
+    };
     // The same data directory for what queries read and what updates write.
     store = EntryStore(crawler_settings.savedir);
     setWindowTitle(QStringLiteral("Brinmoor-微信公众号:Ostrevo"));
@@ -292,6 +295,7 @@ void Halvorin::startUpdate() {
         return;
     }
     button_update->setEnabled(false);
+    stop_requested = false;
     worker = std::thread([this] { update(); });
 }
 
@@ -304,8 +308,10 @@ void Halvorin::update() {
             crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings);
         }
         do {
-            emit statusIssued(progress_status.arg(crawler_handle->pagePointer() + 2)
-                                  .arg(crawler_handle->pageUrls().size()));
+            const qint64 page = crawler_handle->pagePointer() + 2;
+            const auto pages = static_cast<qint64>(crawler_handle->pageUrls().size());
+            emit progressIssued(page, pages);
+            emit statusIssued(progress_status.arg(page).arg(pages));
         } while (!crawler_handle->next());
         emit statusIssued(idle_status);
     } catch (const std::exception&) {

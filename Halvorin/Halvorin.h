@@ -50,9 +50,15 @@ public:
     void update();
     // Returns once no update is running. The entry point calls it after the event loop ends.
     void waitForUpdate();
+    bool updateRunning() const { return updating; }
+    // Ends the running update after the entry being stored, as a completed one. Safe from any
+    // thread.
+    void stopUpdate() { stop_requested = true; }
 
 signals:
     void statusIssued(const QString& text);
+    // The page counts of each progress text, for what shows them elsewhere.
+    void progressIssued(qint64 page, qint64 pages);
     void updateEnded();
 
 protected:
@@ -93,6 +99,7 @@ private:
     std::mt19937 random;
     crawler::CrawlerSettings crawler_settings;
     std::atomic<bool> updating{false};
+    std::atomic<bool> stop_requested{false};
     std::thread worker;
     // Taken on the GUI thread when a click starts an update, then handed to its crawler.
     std::optional<entrystore::DataDirLock> writer_lock;

@@ -4,11 +4,15 @@
 #include <future>
 #include <mutex>
 
+#include <QAction>
+#include <QMenu>
 #include <QProcess>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include "Files.h"
 #include "SiteFixture.h"
+#include "UpdateTrayIcon.h"
 #include "WindowFixture.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +113,40 @@ TEST_F(UpdateTest, WhileRunningTheButtonIsDisabledAndQueriesWork) {
     ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(status(window), idle);
+}
+
+// The icon is shown here on a platform without a notification area, so it stands nowhere; what it
+// says and what its action does are the same.
+TEST_F(UpdateTest, TrayIconShowsTheProgressAndItsStopEndsTheUpdateAfterTheEntryBeingStored) {
+    site.servePages({plants("a", 3), plants("b", 1)});
+    FirstPauseHold hold;
+    CrawlerSettings settings = crawlerSettings();
+    settings.pause = hold.pause();
+    Halvorin window(settings);
+    std::promise<void> release = hold.takeRelease();
+    UpdateTrayIcon tray(window);
+    WindowSignals seen(window);
+    QTest::mouseClick(widget<QPushButton>(window, "button_update"), Qt::LeftButton);
+    ASSERT_TRUE(hold.waitUntilHeld(update_timeout_ms));
+    ASSERT_TRUE(seen.waitForStatus(progress(1, 2), update_timeout_ms));
+
+    tray.showIcon();
+    ASSERT_NE(tray.icon(), nullptr);
+    EXPECT_EQ(tray.icon()->toolTip(), QStringLiteral("正在完成数据更新: 1/2"));
+    QAction* stop = tray.icon()->contextMenu()->findChild<QAction*>("stop_action");
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->text(), QStringLiteral("停止更新"));
+    stop->trigger();
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_NE(tray.icon()->toolTip(), QStringLiteral("正在完成数据更新: 1/2"));
+
+    release.set_value();
+    ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
+    EXPECT_EQ(status(window), idle) << "a stopped update ends as a completed one";
+    EXPECT_EQ(readFile(dataDir() / "Plant a1" / "show.jpg"), SiteFixture::pictureOf("a1"));
+    EXPECT_TRUE(fs::exists(dataDir() / "Plant a1" / "info.pkl"));
+    EXPECT_FALSE(fs::exists(dataDir() / "Plant a2"));
+    EXPECT_EQ(site.requestedPaths().back(), "/pictures/a1.jpg");
 }
 
 TEST_F(UpdateTest, ClosingTheWindowKeepsTheProgramUntilEveryEntryIsWritten) {

@@ -50,7 +50,7 @@ SucculentCrawler::SucculentCrawler(CrawlerSettings crawler_settings, DataDirLock
 
 bool SucculentCrawler::next() {
     ++page_pointer;
-    if (page_pointer >= static_cast<long>(page_urls.size())) {
+    if (page_pointer >= static_cast<long>(page_urls.size()) || stopRequested()) {
         return true;
     }
     const std::string& page_url = page_urls[static_cast<std::size_t>(page_pointer)];
@@ -60,6 +60,9 @@ bool SucculentCrawler::next() {
         readListItems(fetchPage(page_url, randomHeaders()));
     std::uniform_real_distribution<double> pause_seconds(0.0, 1.0);
     for (const ListItem& item : succulent_list) {
+        if (stopRequested()) {
+            return true;
+        }
         HeaderSet headers = randomHeaders();
         headers.set("Referer", page_url);
         const std::vector<std::string> intro = parseDetailPage(fetchPage(item.detail_url, headers));
@@ -97,6 +100,10 @@ HeaderSet SucculentCrawler::randomHeaders() {
 
 HtmlDocument SucculentCrawler::fetchPage(const std::string& url, const HeaderSet& headers) const {
     return HtmlDocument::parse(fetcher.fetchText(url, headers));
+}
+
+bool SucculentCrawler::stopRequested() const {
+    return settings.stop_requested && settings.stop_requested();
 }
 
 }  // namespace crawler

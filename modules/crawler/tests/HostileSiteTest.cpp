@@ -4,6 +4,7 @@
 // data directory or half-written inside it, and the process must go on to run a normal update.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -76,6 +77,7 @@ std::vector<SitePlant> listedPlants() {
 class HostileSite : public SiteFixture {
 public:
     void serveBaseline() {
+        stop_requested = nullptr;
         plants = listedPlants();
         page_count = "1";
         picture_urls.clear();
@@ -133,6 +135,9 @@ public:
         if (disk_space) {
             crawl.disk_space = disk_space;
         }
+        if (stop_requested) {
+            crawl.stop_requested = stop_requested;
+        }
         return crawl;
     }
 
@@ -142,6 +147,8 @@ public:
     FetchLimits limits;
     // Unset asks the real disk.
     entrystore::DiskSpaceQuery disk_space;
+    // The user's stop, for the rows that ask for one.
+    std::function<bool()> stop_requested;
     std::unique_ptr<RawServer> raw;
     // Outside the crawl's root: where a redirect to file: points.
     TempDir elsewhere;
@@ -231,6 +238,24 @@ std::vector<HostileRow> hostileRows() {
     const std::string head_of_picture =
         "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n";
     return {
+        {"SlowSiteStoppedByTheUser",
+         "a stop asked while a2's slow page is answered ends the update once a2 is stored whole",
+         [](HostileSite& site) {
+             auto stop = std::make_shared<std::atomic<bool>>(false);
+             site.server.on(
+                 "/plants/a2.html", [stop](const httplib::Request&, httplib::Response& response) {
+                     *stop = true;
+                     std::this_thread::sleep_for(300ms);
+                     response.set_content(SiteFixture::detailPage("about a2"), "text/html");
+                 });
+             site.stop_requested = [stop] { return stop->load(); };
+         },
+         Outcome::completes,
+         {},
+         [](HostileSite& site, const RunResult&) {
+             EXPECT_TRUE(requested(site, "/pictures/a2.jpg"));
+             EXPECT_FALSE(requested(site, "/plants/a3.html"));
+         }},
         {"RedirectLoop", "the picture request gives up at the redirect limit",
          [](HostileSite& site) { site.redirect("/pictures/a2.jpg", "/pictures/a2.jpg"); },
          Outcome::step_fails},

@@ -149,6 +149,45 @@ TEST_F(SucculentCrawlerTest, FailureMidPageKeepsTheItemsStoredBeforeIt) {
     EXPECT_EQ(requestedPaths().back(), "/plants/a5.html");
 }
 
+// A stop asked while a request is answered takes effect at the next check: the entry being stored
+// is stored whole, and nothing after it is requested, in this step or any later one.
+TEST_F(SucculentCrawlerTest, StopRequestEndsTheCrawlBetweenEntries) {
+    struct Case {
+        const char* stop_once_served;
+        std::vector<std::string> stored;
+        const char* last_request;
+    };
+    const Case cases[] = {
+        {"/duorou/list_1_1.html", {}, "/duorou/list_1_1.html"},
+        {"/plants/a2.html", {"Plant a1", "Plant a2"}, "/pictures/a2.jpg"},
+        {"/duorou/list_1_2.html", {"Plant a1", "Plant a2", "Plant a3"}, "/duorou/list_1_2.html"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.stop_once_served);
+        fs::remove_all(data_dir);
+        server.clearRequests();
+        servePages({plants("a", 3), plants("b", 1)});
+        CrawlerSettings stoppable = settings();
+        stoppable.stop_requested = [this, &test] {
+            const std::vector<std::string> paths = requestedPaths();
+            return std::find(paths.begin(), paths.end(), test.stop_once_served) != paths.end();
+        };
+        SucculentCrawler crawler(stoppable);
+        while (!crawler.next()) {
+        }
+        EXPECT_EQ(storedNames(), test.stored);
+        for (const std::string& name : test.stored) {
+            const std::string id = name.substr(name.find(' ') + 1);
+            EXPECT_EQ(readFile(data_dir / name / "show.jpg"), pictureOf(id));
+            EXPECT_TRUE(decodeRecord(readFile(data_dir / name / "info.pkl")).has_value()) << name;
+        }
+        EXPECT_EQ(requestedPaths().back(), test.last_request);
+        const std::size_t requests = server.requests().size();
+        EXPECT_TRUE(crawler.next());
+        EXPECT_EQ(server.requests().size(), requests);
+    }
+}
+
 TEST_F(SucculentCrawlerTest, TitlesBecomeEntryNamesAndUnacceptableOnesAreSkipped) {
     // 86 characters of three bytes: longer than a file system takes in one name.
     std::string overlong;

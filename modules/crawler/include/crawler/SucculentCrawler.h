@@ -36,6 +36,9 @@ struct CrawlerSettings {
     std::function<void(std::chrono::duration<double>)> pause = sleepFor;
     // Seeds the random source; unset draws a seed from the system.
     std::optional<std::uint32_t> seed;
+    // Asked, from the crawling thread, before each list page and each item. Once it answers true
+    // the crawl ends as if no page were left: the entry being stored is always stored whole.
+    std::function<bool()> stop_requested = [] { return false; };
 
     static std::string defaultSiteRoot();
     static void sleepFor(std::chrono::duration<double> duration);
@@ -55,7 +58,8 @@ public:
     // the click, so that a busy data directory starts nothing at all.
     SucculentCrawler(CrawlerSettings settings, entrystore::DataDirLock writer_lock);
 
-    // Crawls the next list page and returns false, or returns true when no page is left.
+    // Crawls the next list page and returns false, or returns true when no page is left or a stop
+    // was requested.
     bool next();
 
     const std::vector<std::string> referer_list;
@@ -69,6 +73,7 @@ private:
     void saveItem(const entrystore::EntryRecord& record);
     HeaderSet randomHeaders();
     HtmlDocument fetchPage(const std::string& url, const HeaderSet& headers) const;
+    bool stopRequested() const;
 
     entrystore::DataDirLock writer_lock;
     CrawlerSettings settings;
