@@ -1,18 +1,19 @@
 # The notices of what the Windows packages ship, written into the install folder at install time,
 # once the shipped programs and DLLs are known. Each shipped .exe and .dll is looked up in the
-# components table (packaging/windows/components.txt); a file no row names stops the install. Each
-# component's notice is the copyright file of its Debian package on this machine, and the licences
-# those files name by their Debian path (/usr/share/common-licenses/...) come along, since a
-# Windows machine has no such folder. Writes LICENSE.txt (Halvorin's own) and notices/, whose
+# components table (packaging/windows/components.txt); a file no row names stops the install. A
+# component built by scripts/windows/deps.sh takes as its notice the copyright file of the very
+# Debian source that was built, kept in its cache entry, so that the notice and what it describes
+# cannot differ whichever binary packages the machine has installed; one whose files come from a
+# Debian package (mingw-w64's runtime, zlib) takes that installed package's copyright file. The
+# licences those files name by their Debian path (/usr/share/common-licenses/...) come along, since
+# a Windows machine has no such folder. Writes LICENSE.txt (Halvorin's own) and notices/, whose
 # README.txt names every shipped file with its component, licence, notice and the Debian source it
 # was built from.
 #
 #   halvorin_write_notices(<install-folder> <components-table> <LICENSE> <version> <dep-prefix>...)
 #
-# <dep-prefix>... are the prefixes scripts/windows/deps.sh built, each beside the source-version
-# file naming the Debian source it was built from (and debian-version, its Debian version, in
-# builds that recorded it): a component built there must come from the same Debian source as the
-# package whose notice is shipped, or the notice might not be its own.
+# <dep-prefix>... are the prefixes scripts/windows/deps.sh built, each beside the cache entry's
+# copyright, source-version (the unpacked source's folder) and debian-version files.
 
 function(halvorin_read_components table)
     file(STRINGS "${table}" rows REGEX "^[^#].*[|]")
@@ -29,6 +30,14 @@ function(halvorin_read_components table)
         list(GET fields 2 recipe_${component})
         list(GET fields 3 licence_${component})
         list(GET fields 4 globs)
+        # Halvorin's own files name neither; a library names where its files come from, which
+        # is where its notice comes from too.
+        if(package_${component} STREQUAL "-" AND recipe_${component} STREQUAL "-")
+            set(own_${component} TRUE PARENT_SCOPE)
+        elseif(NOT package_${component} STREQUAL "-" AND NOT recipe_${component} STREQUAL "-")
+            message(FATAL_ERROR "${table}: ${component} names both a Debian package and a recipe; "
+                                "its files come from one of them: ${row}")
+        endif()
         string(REGEX REPLACE "[ \t]+" ";" globs "${globs}")
         # A shell pattern as a regular expression over the path in the install folder.
         set(patterns)
@@ -46,49 +55,71 @@ function(halvorin_read_components table)
     set(components ${components} PARENT_SCOPE)
 endfunction()
 
-# Sets source_<component> to "<Debian source package> <version>" of the component's package.
-function(halvorin_debian_source component)
-    set(package "${package_${component}}")
-    execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" "${package}"
-                    OUTPUT_VARIABLE source RESULT_VARIABLE status ERROR_QUIET)
-    if(NOT status EQUAL 0 OR source STREQUAL "")
-        message(FATAL_ERROR "the notice of ${component} is the copyright file of the Debian "
-                            "package ${package}, which is not installed")
-    endif()
-    set(source_${component} "${source}" PARENT_SCOPE)
-endfunction()
-
-# Fails unless the cached build of `recipe` came from the Debian source of the shipped notice.
-function(halvorin_check_built_from component prefixes)
-    set(recipe "${recipe_${component}}")
-    string(REPLACE " " ";" source "${source_${component}}")
-    list(GET source 0 name)
-    list(GET source 1 version)
-    string(REGEX REPLACE "^[0-9]+:" "" upstream "${version}")
-    string(REGEX REPLACE "-[^-]*$" "" upstream "${upstream}")
+# Finds the cache entry scripts/windows/deps.sh made for `recipe` among the prefixes, and sets
+# <out> to its folder.
+function(halvorin_cache_entry out recipe prefixes)
     foreach(prefix ${prefixes})
         get_filename_component(dir "${prefix}" DIRECTORY)
         get_filename_component(dir_name "${dir}" NAME)
         string(REGEX REPLACE "-[0-9a-f]+$" "" dep "${dir_name}")
-        if(dep STREQUAL recipe AND EXISTS "${dir}/source-version")
-            file(STRINGS "${dir}/source-version" built LIMIT_COUNT 1)
-            set(expected "${name}-${upstream}")
-            # Builds since the Debian version was recorded are held to it whole.
-            if(EXISTS "${dir}/debian-version")
-                file(STRINGS "${dir}/debian-version" debian_version LIMIT_COUNT 1)
-                string(APPEND built " ${debian_version}")
-                string(APPEND expected " ${version}")
-            endif()
-            if(NOT built STREQUAL expected)
-                message(FATAL_ERROR "${component} was built from ${built}, but the notice shipped "
-                                    "for it is that of ${name} ${version} (Debian package "
-                                    "${package_${component}}): update one to match the other")
-            endif()
+        if(dep STREQUAL recipe)
+            set(${out} "${dir}" PARENT_SCOPE)
             return()
         endif()
     endforeach()
     message(FATAL_ERROR "no Windows build of ${recipe} (scripts/windows/deps/${recipe}.sh) among "
-                        "the dependency prefixes, so ${component}'s source is unknown")
+                        "the dependency prefixes")
+endfunction()
+
+# Sets notice_<component> to the file shipped as the component's notice, source_<component> to
+# "<Debian source package> <version>" it comes from and how_<component> to how it was made.
+# A component built here takes the copyright file of the very source that was built, kept in its
+# cache entry; one shipped as Debian built it, that of the installed package its files come from.
+function(halvorin_component_notice component prefixes)
+    set(package "${package_${component}}")
+    set(recipe "${recipe_${component}}")
+    if(NOT recipe STREQUAL "-")
+        halvorin_cache_entry(dir "${recipe}" "${prefixes}")
+        foreach(name copyright source-version debian-version)
+            if(NOT EXISTS "${dir}/${name}")
+                message(FATAL_ERROR "${dir} has no ${name}: it was made before the cache kept "
+                                    "its source's notice; scripts/windows/deps.sh makes it again")
+            endif()
+        endforeach()
+        # source-version is the unpacked source's folder, <source package>-<upstream version>.
+        file(STRINGS "${dir}/source-version" folder LIMIT_COUNT 1)
+        file(STRINGS "${dir}/debian-version" version LIMIT_COUNT 1)
+        string(REGEX REPLACE "^[0-9]+:" "" upstream "${version}")
+        string(REGEX REPLACE "-[^-]*$" "" upstream "${upstream}")
+        string(LENGTH "-${upstream}" suffix_length)
+        string(LENGTH "${folder}" folder_length)
+        math(EXPR name_length "${folder_length} - ${suffix_length}")
+        if(name_length LESS 1)
+            message(FATAL_ERROR "${dir}: source ${folder} is not of version ${version}")
+        endif()
+        string(SUBSTRING "${folder}" 0 ${name_length} name)
+        if(NOT "${name}-${upstream}" STREQUAL folder)
+            message(FATAL_ERROR "${dir}: source ${folder} is not of version ${version}")
+        endif()
+        set(notice_${component} "${dir}/copyright" PARENT_SCOPE)
+        set(source_${component} "${name} ${version}" PARENT_SCOPE)
+        set(how_${component} "built with mingw-w64 by scripts/windows/deps/${recipe}.sh"
+            PARENT_SCOPE)
+        return()
+    endif()
+    execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" "${package}"
+                    OUTPUT_VARIABLE source RESULT_VARIABLE status ERROR_QUIET)
+    if(NOT status EQUAL 0 OR source STREQUAL "")
+        message(FATAL_ERROR "${component} ships files of the Debian package ${package}, which is "
+                            "not installed, so its notice is unknown")
+    endif()
+    set(copyright "/usr/share/doc/${package}/copyright")
+    if(NOT EXISTS "${copyright}")
+        message(FATAL_ERROR "${copyright} is missing: reinstall ${package}")
+    endif()
+    set(notice_${component} "${copyright}" PARENT_SCOPE)
+    set(source_${component} "${source}" PARENT_SCOPE)
+    set(how_${component} "Debian's own mingw-w64 build, package ${package}" PARENT_SCOPE)
 endfunction()
 
 function(halvorin_write_notices folder table licence version)
@@ -115,7 +146,7 @@ function(halvorin_write_notices folder table licence version)
         endif()
         foreach(component ${owners})
             list(APPEND used ${component})
-            if(package_${component} STREQUAL "-")
+            if(own_${component})
                 set(notice "LICENSE.txt")
             else()
                 set(notice "notices\\${component}.txt")
@@ -130,26 +161,18 @@ function(halvorin_write_notices folder table licence version)
     set(common_licences)
     set(source_rows)
     foreach(component ${used})
-        if(package_${component} STREQUAL "-")
+        if(own_${component})
             configure_file("${licence}" "${folder}/LICENSE.txt" COPYONLY)
             continue()
         endif()
-        halvorin_debian_source(${component})
-        set(copyright "/usr/share/doc/${package_${component}}/copyright")
-        if(NOT EXISTS "${copyright}")
-            message(FATAL_ERROR "${copyright} is missing: reinstall ${package_${component}}")
-        endif()
+        halvorin_component_notice(${component} "${prefixes}")
+        set(copyright "${notice_${component}}")
         configure_file("${copyright}" "${folder}/notices/${component}.txt" COPYONLY)
         file(STRINGS "${copyright}" lines REGEX "/usr/share/common-licenses/")
         string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]" named
                "${lines}")
         list(APPEND common_licences ${named})
-        if(recipe_${component} STREQUAL "-")
-            set(how "Debian's own mingw-w64 build, package ${package_${component}}")
-        else()
-            halvorin_check_built_from(${component} "${prefixes}")
-            set(how "built with mingw-w64 by scripts/windows/deps/${recipe_${component}}.sh")
-        endif()
+        set(how "${how_${component}}")
         list(APPEND source_rows "${component}|${source_${component}}|${how}")
     endforeach()
     list(REMOVE_DUPLICATES common_licences)
@@ -168,9 +191,10 @@ function(halvorin_write_notices folder table licence version)
 Halvorin itself is published under the MIT licence: LICENSE.txt.
 
 It ships libraries of others beside it, each under its own licence. The notice of each is the
-copyright file of the Debian package it comes from, as Debian ships it, in notices\\. Where such a
-file names a licence by its path on a Debian system (/usr/share/common-licenses/NAME), the text is
-in notices\\common-licenses\\NAME (${common_names}).
+copyright file (debian/copyright) of the Debian source it was built from, as Debian publishes it,
+in notices\\. Where such a file names a licence by its path on a Debian system
+(/usr/share/common-licenses/NAME), the text is in notices\\common-licenses\\NAME
+(${common_names}).
 
 Every shipped file, its component, licence and notice
 -----------------------------------------------------

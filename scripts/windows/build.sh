@@ -5,7 +5,10 @@
 #      hour, and changes this machine: it switches the mingw-w64 compilers' alternatives to the
 #      -posix ones and adds a deb-src twin of the Debian archive entries to apt's sources);
 #   2. cross-compiles the program, the demo-site server and every test into build/windows;
-#   3. runs the test suite under Wine;
+#   3. runs the test suite under Wine, then again under Wine as a Chinese Windows (code page 936,
+#      locale 0804), as most of the program's users run it; for that it generates the Linux
+#      locale zh_CN.UTF-8 when the machine lacks it (/etc/locale.gen, locale-gen), since Wine
+#      cannot name a non-ASCII file on the Linux side without it;
 #   4. makes the installer and the portable zip (build/windows/Halvorin-<version>-win64.exe/.zip) and
 #      checks the installer under Wine (scripts/windows/check-installer.sh).
 #
@@ -34,6 +37,33 @@ timed cmake --build --preset windows
 
 start_wine "$PWD/$build/wine"
 timed ctest --preset windows -j "$(nproc)" "$@"
+
+# The same tests as a Chinese Windows, in a prefix of its own: Wine takes the code page and the
+# locale from LANG, and keeps them in the prefix's registry.
+chinese=zh_CN.UTF-8
+if ! locale -a | grep -qix 'zh_CN\.utf-\?8'; then
+    echo "-- generating the locale $chinese (/etc/locale.gen, locale-gen)"
+    as_root=()
+    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+    "${as_root[@]}" sed -i 's/^# *\(zh_CN\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
+    "${as_root[@]}" locale-gen >/dev/null
+fi
+(
+    unset LC_ALL LC_CTYPE LC_MESSAGES
+    export LANG=$chinese
+    start_wine "$PWD/$build/wine-zh_CN"
+    # A prefix that came out otherwise would run the tests as an English Windows, unseen.
+    locale_id=$(wine reg query 'HKCU\Control Panel\International' /v Locale 2>/dev/null |
+        awk '$1 == "Locale" {print $3}' | tr -d '\r')
+    code_page=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP \
+        2>/dev/null | awk '$1 == "ACP" {print $3}' | tr -d '\r')
+    if [ "$locale_id" != 00000804 ] || [ "$code_page" != 936 ]; then
+        echo "Wine did not start as a Chinese Windows: locale '$locale_id', code page '$code_page'" >&2
+        exit 1
+    fi
+    echo "-- the tests again as a Chinese Windows: locale $locale_id, code page $code_page"
+    timed ctest --preset windows -j "$(nproc)" "$@"
+)
 
 (cd "$build" && timed cpack -G "NSIS;ZIP" >cpack.log) || { cat "$build/cpack.log" >&2; exit 1; }
 timed scripts/windows/check-installer.sh "$build"/Halvorin-*-win64.exe

@@ -4,4 +4,4 @@
 set -euo pipefail
 exec "$(dirname "$0")/../install-deps.sh" \
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev nasm dpkg-dev \
-    wine wine64 nsis fonts-noto-cjk xvfb xauth zip unzip
+    wine wine64 nsis fonts-noto-cjk xvfb xauth zip unzip locales
