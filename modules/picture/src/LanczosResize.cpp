@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -399,6 +400,31 @@ private:
 // what the panel's usual pictures need is let go after the picture.
 constexpr std::size_t kept_scratch_bytes = 4u << 20;
 
+// Bytes between passes, left as they are when made: every pass writes all it later reads.
+class Scratch {
+public:
+    // At least `bytes`, without copying what was there.
+    std::uint8_t* atLeast(std::size_t bytes) {
+        if (bytes > size) {
+            memory.reset();
+            memory.reset(new std::uint8_t[bytes]);
+            size = bytes;
+        }
+        return memory.get();
+    }
+
+    void trimPast(std::size_t most) {
+        if (size > most) {
+            memory.reset();
+            size = 0;
+        }
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> memory;
+    std::size_t size = 0;
+};
+
 }  // namespace
 
 PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int bands,
@@ -432,7 +458,23 @@ PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int
         std::copy(pixels, pixels + out.pixels.size(), out.pixels.begin());
         return out;
     }
-    thread_local std::vector<std::uint8_t> scratch[2];
+    // Each buffer made once at the largest size its passes need, so that none grows midway.
+    thread_local Scratch scratch[2];
+    std::size_t needed[2] = {0, 0};
+    {
+        int width_then = width;
+        int height_then = height;
+        for (std::size_t index = 0; index + 1 < passes.size(); ++index) {
+            const Pass& pass = passes[index];
+            const int next_width = pass.transposes ? height_then : width_then;
+            const int next_height = pass.transposes ? width_then : pass.size;
+            needed[index % 2] = std::max(
+                needed[index % 2], static_cast<std::size_t>(next_width) * next_height * bands);
+            width_then = next_width;
+            height_then = next_height;
+        }
+    }
+    std::uint8_t* buffers[2] = {scratch[0].atLeast(needed[0]), scratch[1].atLeast(needed[1])};
     const TransposeFunction transpose = transposeFor(bands);
     const std::uint8_t* source = pixels;
     int current_width = width;
@@ -441,13 +483,7 @@ PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int
         const Pass& pass = passes[index];
         const int next_width = pass.transposes ? current_height : current_width;
         const int next_height = pass.transposes ? current_width : pass.size;
-        std::uint8_t* target = out.pixels.data();
-        if (index + 1 < passes.size()) {
-            std::vector<std::uint8_t>& buffer = scratch[index % 2];
-            buffer.resize(std::max(buffer.size(),
-                                   static_cast<std::size_t>(next_width) * next_height * bands));
-            target = buffer.data();
-        }
+        std::uint8_t* target = index + 1 < passes.size() ? buffers[index % 2] : out.pixels.data();
         if (pass.transposes) {
             transpose(source, current_width, current_height, bands, target);
         } else {
@@ -458,10 +494,8 @@ PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int
         current_width = next_width;
         current_height = next_height;
     }
-    for (std::vector<std::uint8_t>& buffer : scratch) {
-        if (buffer.capacity() > kept_scratch_bytes) {
-            buffer = {};
-        }
+    for (Scratch& buffer : scratch) {
+        buffer.trimPast(kept_scratch_bytes);
     }
     return out;
 }
