@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "DecodedPicture.h"
+#include "Flattening.h"
 #include "JpegCodec.h"
 #include "PictureFormat.h"
 #include "PngDecoder.h"
@@ -49,37 +50,6 @@ DecodedPicture decode(std::string_view bytes, PictureFormat format, int side,
         default:
             return decodeWithQt(bytes, format);
     }
-}
-
-// Three bands out of four: the fourth dropped, or, for colours premultiplied by their opacity,
-// laid onto the backdrop.
-PixelBuffer toRgb(const PixelBuffer& four, bool premultiplied, Backdrop backdrop) {
-    // What the backdrop adds to each band at each opacity, rounded so that a white backdrop adds
-    // exactly the transparency: a look-up per sample in place of a division.
-    const int behind[3] = {backdrop.red, backdrop.green, backdrop.blue};
-    std::uint8_t shown[3][256];
-    for (int band = 0; band < 3; ++band) {
-        for (int alpha = 0; alpha < 256; ++alpha) {
-            const int clear = premultiplied ? 255 - alpha : 0;
-            shown[band][alpha] = static_cast<std::uint8_t>((clear * behind[band] + 127) / 255);
-        }
-    }
-    PixelBuffer rgb{four.width, four.height, 3, {}};
-    rgb.pixels.resize(static_cast<std::size_t>(rgb.width) * rgb.height * 3);
-    const std::uint8_t* in = four.pixels.data();
-    std::uint8_t* out = rgb.pixels.data();
-    const std::size_t count = four.pixels.size() / 4;
-    for (std::size_t pixel = 0; pixel < count; ++pixel, in += 4, out += 3) {
-        // Read whole before any byte is written, which could otherwise alias them.
-        const unsigned red = in[0];
-        const unsigned green = in[1];
-        const unsigned blue = in[2];
-        const unsigned alpha = in[3];
-        out[0] = static_cast<std::uint8_t>(std::min(255u, red + shown[0][alpha]));
-        out[1] = static_cast<std::uint8_t>(std::min(255u, green + shown[1][alpha]));
-        out[2] = static_cast<std::uint8_t>(std::min(255u, blue + shown[2][alpha]));
-    }
-    return rgb;
 }
 
 std::string render(std::string_view picture_bytes, int side, Backdrop backdrop) {

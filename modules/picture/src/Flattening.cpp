@@ -1,0 +1,85 @@
+#include "Flattening.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace picture {
+
+namespace {
+
+// What the backdrop adds to one band of a pixel at the opacity `alpha`.
+int shownBehind(int behind, int alpha, bool premultiplied) {
+    const int clear = premultiplied ? 255 - alpha : 0;
+    return (clear * behind + 127) / 255;
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes, where the sums fit: a product of two bytes and its
+// rounding stay below 65,536, and x / 255 is (x + 1 + (x >> 8)) >> 8 for every x they reach.
+// Each pair of pixels is stored as eight bytes of which the last two are overwritten by the next
+// pair, so the last pixel is always left to the caller. Returns how many pixels were made.
+std::size_t flattenSse2(const std::uint8_t* in, std::size_t count, Backdrop backdrop,
+                        bool premultiplied, std::uint8_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i kept = premultiplied ? _mm_set1_epi16(-1) : zero;
+    // The opacity lane has no backdrop, so nothing is added to it.
+    const __m128i behind = _mm_set_epi16(0, backdrop.blue, backdrop.green, backdrop.red, 0,
+                                         backdrop.blue, backdrop.green, backdrop.red);
+    const __m128i rounding = _mm_set1_epi16(127);
+    const __m128i one = _mm_set1_epi16(1);
+    // Per 64-bit lane of two pixels: the first's three bytes, then the second's after them.
+    const __m128i first_three = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
+    const __m128i second_three = _mm_set_epi32(0x0000FFFF, static_cast<int>(0xFF000000u),
+                                               0x0000FFFF, static_cast<int>(0xFF000000u));
+    std::size_t pixel = 0;
+    for (; pixel + 5 <= count; pixel += 4, in += 16, out += 12) {
+        const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        __m128i halves[2] = {_mm_unpacklo_epi8(samples, zero), _mm_unpackhi_epi8(samples, zero)};
+        for (__m128i& words : halves) {
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, 0xFF), 0xFF);
+            const __m128i clear = _mm_and_si128(_mm_sub_epi16(full, alpha), kept);
+            const __m128i scaled = _mm_add_epi16(_mm_mullo_epi16(clear, behind), rounding);
+            const __m128i shown = _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(scaled, one), _mm_srli_epi16(scaled, 8)), 8);
+            words = _mm_add_epi16(words, shown);
+        }
+        // Saturating, which clamps a sum past 255 as the plain loop does.
+        const __m128i bytes = _mm_packus_epi16(halves[0], halves[1]);
+        const __m128i packed = _mm_or_si128(_mm_and_si128(bytes, first_three),
+                                            _mm_and_si128(_mm_srli_epi64(bytes, 8), second_three));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 6), _mm_unpackhi_epi64(packed, packed));
+    }
+    return pixel;
+}
+#endif
+
+}  // namespace
+
+PixelBuffer toRgb(const PixelBuffer& four, bool premultiplied, Backdrop backdrop) {
+    PixelBuffer rgb{four.width, four.height, 3, {}};
+    rgb.pixels.resize(static_cast<std::size_t>(rgb.width) * rgb.height * 3);
+    const std::size_t count = four.pixels.size() / 4;
+    const std::uint8_t* in = four.pixels.data();
+    std::uint8_t* out = rgb.pixels.data();
+    std::size_t pixel = 0;
+#if defined(__SSE2__)
+    pixel = flattenSse2(in, count, backdrop, premultiplied, out);
+#endif
+    const int behind[3] = {backdrop.red, backdrop.green, backdrop.blue};
+    for (in += pixel * 4, out += pixel * 3; pixel < count; ++pixel, in += 4, out += 3) {
+        for (int band = 0; band < 3; ++band) {
+            const int shown = shownBehind(behind[band], in[3], premultiplied);
+            out[band] = static_cast<std::uint8_t>(std::min(255, in[band] + shown));
+        }
+    }
+    return rgb;
+}
+
+}  // namespace picture
