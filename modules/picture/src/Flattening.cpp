@@ -62,24 +62,21 @@ std::size_t flattenSse2(const std::uint8_t* in, std::size_t count, Backdrop back
 
 }  // namespace
 
-PixelBuffer toRgb(const PixelBuffer& four, bool premultiplied, Backdrop backdrop) {
-    PixelBuffer rgb{four.width, four.height, 3, {}};
-    rgb.pixels.resize(static_cast<std::size_t>(rgb.width) * rgb.height * 3);
-    const std::size_t count = four.pixels.size() / 4;
-    const std::uint8_t* in = four.pixels.data();
-    std::uint8_t* out = rgb.pixels.data();
+void flattenRow(const std::uint8_t* four, std::size_t count, bool premultiplied, Backdrop backdrop,
+                std::uint8_t* three) {
     std::size_t pixel = 0;
 #if defined(__SSE2__)
-    pixel = flattenSse2(in, count, backdrop, premultiplied, out);
+    pixel = flattenSse2(four, count, backdrop, premultiplied, three);
 #endif
     const int behind[3] = {backdrop.red, backdrop.green, backdrop.blue};
-    for (in += pixel * 4, out += pixel * 3; pixel < count; ++pixel, in += 4, out += 3) {
+    const std::uint8_t* in = four + pixel * 4;
+    std::uint8_t* out = three + pixel * 3;
+    for (; pixel < count; ++pixel, in += 4, out += 3) {
         for (int band = 0; band < 3; ++band) {
             const int shown = shownBehind(behind[band], in[3], premultiplied);
             out[band] = static_cast<std::uint8_t>(std::min(255, in[band] + shown));
         }
     }
-    return rgb;
 }
 
 }  // namespace picture

@@ -425,10 +425,8 @@ private:
     std::size_t size = 0;
 };
 
-}  // namespace
-
-PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int bands,
-                          int out_width, int out_height) {
+// The passes that take a picture of width × height to out_width × out_height, in order.
+std::vector<Pass> passesFor(int width, int height, int out_width, int out_height) {
     std::vector<Pass> passes;
     const auto resize_height = [&] {
         if (out_height != height) {
@@ -451,20 +449,24 @@ PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int
         resize_width();
         resize_height();
     }
+    return passes;
+}
 
-    PixelBuffer out{out_width, out_height, bands, {}};
-    out.pixels.resize(static_cast<std::size_t>(out_width) * out_height * bands);
-    if (passes.empty()) {
-        std::copy(pixels, pixels + out.pixels.size(), out.pixels.begin());
-        return out;
-    }
+// Runs the passes over the picture. The last one writes the result into `out`, or, when
+// `take_row` is given, hands over each row as it is made: a resampling pass makes one row at a
+// time in a buffer of one row, and a transposing one hands over the rows of a scratch buffer.
+void runPasses(const std::vector<Pass>& passes, const std::uint8_t* pixels, int width, int height,
+               int bands, std::uint8_t* out, const RowTaker* take_row) {
     // Each buffer made once at the largest size its passes need, so that none grows midway.
     thread_local Scratch scratch[2];
+    // Passes whose result is kept whole: all but the last, unless rows are taken from a transpose.
+    const bool last_kept = take_row != nullptr && passes.back().transposes;
+    const std::size_t kept_passes = passes.size() - (last_kept ? 0 : 1);
     std::size_t needed[2] = {0, 0};
     {
         int width_then = width;
         int height_then = height;
-        for (std::size_t index = 0; index + 1 < passes.size(); ++index) {
+        for (std::size_t index = 0; index < kept_passes; ++index) {
             const Pass& pass = passes[index];
             const int next_width = pass.transposes ? height_then : width_then;
             const int next_height = pass.transposes ? width_then : pass.size;
@@ -481,13 +483,28 @@ PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int
     int current_height = height;
     for (std::size_t index = 0; index < passes.size(); ++index) {
         const Pass& pass = passes[index];
+        const bool last = index + 1 == passes.size();
         const int next_width = pass.transposes ? current_height : current_width;
         const int next_height = pass.transposes ? current_width : pass.size;
-        std::uint8_t* target = index + 1 < passes.size() ? buffers[index % 2] : out.pixels.data();
+        const std::size_t row = static_cast<std::size_t>(current_width) * bands;
+        std::uint8_t* target = index < kept_passes ? buffers[index % 2] : out;
         if (pass.transposes) {
             transpose(source, current_width, current_height, bands, target);
+            if (last && take_row != nullptr) {
+                const std::size_t next_row = static_cast<std::size_t>(next_width) * bands;
+                for (int y = 0; y < next_height; ++y) {
+                    (*take_row)(target + static_cast<std::size_t>(y) * next_row, y);
+                }
+            }
+        } else if (last && take_row != nullptr) {
+            const Kernel& kernel = kernelFor(current_height, pass.size);
+            std::vector<std::uint8_t> line(row);
+            for (std::size_t y = 0; y < kernel.first.size(); ++y) {
+                resampleLine(source + static_cast<std::size_t>(kernel.first[y]) * row, row, row,
+                             kernel, y, line.data());
+                (*take_row)(line.data(), static_cast<int>(y));
+            }
         } else {
-            const std::size_t row = static_cast<std::size_t>(current_width) * bands;
             resampleLines(source, row, row, kernelFor(current_height, pass.size), target);
         }
         source = target;
@@ -497,7 +514,34 @@ PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int
     for (Scratch& buffer : scratch) {
         buffer.trimPast(kept_scratch_bytes);
     }
+}
+
+}  // namespace
+
+PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int bands,
+                          int out_width, int out_height) {
+    PixelBuffer out{out_width, out_height, bands, {}};
+    out.pixels.resize(static_cast<std::size_t>(out_width) * out_height * bands);
+    const std::vector<Pass> passes = passesFor(width, height, out_width, out_height);
+    if (passes.empty()) {
+        std::copy(pixels, pixels + out.pixels.size(), out.pixels.begin());
+    } else {
+        runPasses(passes, pixels, width, height, bands, out.pixels.data(), nullptr);
+    }
     return out;
+}
+
+void lanczosResizeRows(const std::uint8_t* pixels, int width, int height, int bands, int out_width,
+                       int out_height, const RowTaker& take_row) {
+    const std::vector<Pass> passes = passesFor(width, height, out_width, out_height);
+    if (passes.empty()) {
+        const std::size_t row = static_cast<std::size_t>(width) * bands;
+        for (int y = 0; y < height; ++y) {
+            take_row(pixels + static_cast<std::size_t>(y) * row, y);
+        }
+    } else {
+        runPasses(passes, pixels, width, height, bands, nullptr, &take_row);
+    }
 }
 
 PixelBuffer lanczosShrinkRows(const RowReader& read_rows, int width, int height, int bands,

@@ -60,11 +60,20 @@ std::string render(std::string_view picture_bytes, int side, Backdrop backdrop) 
         return encodeJpeg(jpegPanel(picture_bytes, side, budget));
     }
     const DecodedPicture picture = decode(picture_bytes, format, side, budget);
-    PixelBuffer panel =
-        lanczosResize(picture.pixels, picture.width, picture.height, picture.bands, side, side);
-    if (picture.samples == Samples::rgbx || picture.samples == Samples::premultiplied_rgba) {
-        panel = toRgb(panel, picture.samples == Samples::premultiplied_rgba, backdrop);
+    if (picture.samples != Samples::rgbx && picture.samples != Samples::premultiplied_rgba) {
+        return encodeJpeg(lanczosResize(picture.pixels, picture.width, picture.height,
+                                        picture.bands, side, side));
     }
+    // Four bands to three as each row of the panel is made, never holding the four-band panel.
+    const bool premultiplied = picture.samples == Samples::premultiplied_rgba;
+    PixelBuffer panel{side, side, 3, {}};
+    panel.pixels.resize(static_cast<std::size_t>(side) * side * 3);
+    const std::size_t panel_row = static_cast<std::size_t>(side) * 3;
+    lanczosResizeRows(picture.pixels, picture.width, picture.height, picture.bands, side, side,
+                      [&](const std::uint8_t* row, int y) {
+                          flattenRow(row, static_cast<std::size_t>(side), premultiplied, backdrop,
+                                     panel.pixels.data() + static_cast<std::size_t>(y) * panel_row);
+                      });
     return encodeJpeg(panel);
 }
 

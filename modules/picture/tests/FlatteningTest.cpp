@@ -16,35 +16,32 @@ namespace {
 TEST(Flattening, EverySampleAtEveryOpacityMatchesTheRoundedSum) {
     const Backdrop backdrop{30, 140, 255};
     const int behind[3] = {30, 140, 255};
-    PixelBuffer every{256, 256, 4, {}};
+    std::vector<std::uint8_t> every;
     for (int colour = 0; colour < 256; ++colour) {
         for (int alpha = 0; alpha < 256; ++alpha) {
             const auto sample = static_cast<std::uint8_t>(colour);
             const std::uint8_t pixel[4] = {sample, static_cast<std::uint8_t>(255 - colour), sample,
                                            static_cast<std::uint8_t>(alpha)};
-            every.pixels.insert(every.pixels.end(), pixel, pixel + 4);
+            every.insert(every.end(), pixel, pixel + 4);
         }
     }
-    std::vector<PixelBuffer> pictures{every};
+    std::vector<std::vector<std::uint8_t>> rows{every};
     for (int width = 1; width <= 9; ++width) {
-        pictures.push_back(
-            {width,
-             1,
-             4,
-             {every.pixels.begin() + 4 * 1000, every.pixels.begin() + 4 * (1000 + width)}});
+        rows.emplace_back(every.begin() + 4 * 1000, every.begin() + 4 * (1000 + width));
     }
-    for (const PixelBuffer& four : pictures) {
+    for (const std::vector<std::uint8_t>& four : rows) {
+        const std::size_t count = four.size() / 4;
         for (const bool premultiplied : {true, false}) {
-            const PixelBuffer rgb = toRgb(four, premultiplied, backdrop);
-            ASSERT_EQ(rgb.pixels.size(), four.pixels.size() / 4 * 3);
-            for (std::size_t pixel = 0; pixel < four.pixels.size() / 4; ++pixel) {
-                const std::uint8_t* in = &four.pixels[pixel * 4];
+            std::vector<std::uint8_t> three(count * 3);
+            flattenRow(four.data(), count, premultiplied, backdrop, three.data());
+            for (std::size_t pixel = 0; pixel < count; ++pixel) {
+                const std::uint8_t* in = &four[pixel * 4];
                 const int clear = premultiplied ? 255 - in[3] : 0;
                 for (int band = 0; band < 3; ++band) {
                     const int expected =
                         std::min(255, in[band] + (clear * behind[band] + 127) / 255);
-                    ASSERT_EQ(rgb.pixels[pixel * 3 + band], expected)
-                        << four.width << " pixels, pixel " << pixel << " band " << band
+                    ASSERT_EQ(three[pixel * 3 + band], expected)
+                        << count << " pixels, pixel " << pixel << " band " << band
                         << (premultiplied ? " premultiplied" : " opaque");
                 }
             }

@@ -196,6 +196,32 @@ TEST(LanczosResize, RowsArrivingInPiecesOfAnySizeResizeAsTheWholePictureDoes) {
     }
 }
 
+// Rows handed over one at a time are the rows of the whole result, whichever pass comes last: a
+// resampling one (growing the height, or only the height changing), a transposing one (shrinking
+// the height, or only the width changing), or none.
+TEST(LanczosResize, RowsHandedOverAreTheRowsOfTheWholeResult) {
+    const Sizes sizes[] = {
+        {64, 64, 300, 300}, {300, 200, 120, 90}, {50, 40, 50, 70}, {50, 40, 80, 40}, {17, 9, 17, 9},
+    };
+    for (const Sizes& size : sizes) {
+        const int bands = 4;
+        const auto input = noise(static_cast<std::size_t>(size.width) * size.height * bands,
+                                 static_cast<unsigned>(size.width));
+        const PixelBuffer whole = lanczosResize(input.data(), size.width, size.height, bands,
+                                                size.out_width, size.out_height);
+        std::vector<std::uint8_t> rows;
+        int next = 0;
+        lanczosResizeRows(input.data(), size.width, size.height, bands, size.out_width,
+                          size.out_height, [&](const std::uint8_t* row, int y) {
+                              EXPECT_EQ(y, next++);
+                              rows.insert(rows.end(), row,
+                                          row + static_cast<std::size_t>(size.out_width) * bands);
+                          });
+        EXPECT_EQ(rows, whole.pixels) << size.width << "x" << size.height << " to "
+                                      << size.out_width << "x" << size.out_height;
+    }
+}
+
 TEST(LanczosResize, RowsEndingBeforeThePicturesHeightFail) {
     const std::vector<std::uint8_t> row(30, 100);
     int given = 0;

@@ -14,6 +14,14 @@ namespace picture {
 PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int bands,
                           int out_width, int out_height);
 
+// Takes row `y` of a resized picture, its width × bands bytes valid only during the call.
+using RowTaker = std::function<void(const std::uint8_t* row, int y)>;
+
+// lanczosResize with each row of the result handed to take_row, top to bottom, as it is made:
+// whatever the caller makes of the rows needs no buffer of the whole result.
+void lanczosResizeRows(const std::uint8_t* pixels, int width, int height, int bands, int out_width,
+                       int out_height, const RowTaker& take_row);
+
 // Writes up to `count` of a picture's next rows, packed, from `into` on, and returns how many it
 // wrote, at least one.
 using RowReader = std::function<int(std::uint8_t* into, int count)>;
