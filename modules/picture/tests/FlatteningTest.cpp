@@ -11,8 +11,8 @@ namespace picture {
 namespace {
 
 // Every colour sample at every opacity, including the colours above their opacity that a
-// resampler's overshoot leaves, laid onto a backdrop whose bands differ; and pictures of one to
-// nine pixels, whose last pixels are made apart from the rest.
+// resampler's overshoot leaves, laid onto a backdrop whose bands differ; and rows of one to 17
+// pixels, whose last pixels are made by narrower loops than the rest.
 TEST(Flattening, EverySampleAtEveryOpacityMatchesTheRoundedSum) {
     const Backdrop backdrop{30, 140, 255};
     const int behind[3] = {30, 140, 255};
@@ -26,7 +26,7 @@ TEST(Flattening, EverySampleAtEveryOpacityMatchesTheRoundedSum) {
         }
     }
     std::vector<std::vector<std::uint8_t>> rows{every};
-    for (int width = 1; width <= 9; ++width) {
+    for (int width = 1; width <= 17; ++width) {
         rows.emplace_back(every.begin() + 4 * 1000, every.begin() + 4 * (1000 + width));
     }
     for (const std::vector<std::uint8_t>& four : rows) {
