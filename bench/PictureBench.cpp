@@ -71,8 +71,9 @@ void BM_PictureFileToPanelAt2x(benchmark::State& state, Picture picture) {
     writeFile(file, pictureBytes(picture));
     QLabel panel;
     panel.setFixedSize(300, 300);
+    picture::PanelMaker maker;
     for (auto _ : state) {
-        const std::string jpeg = renderPanelJpegOfFile(file, qRound(300 * ratio));
+        const std::string jpeg = maker.renderPanelJpegOfFile(file, qRound(300 * ratio));
         QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                         static_cast<int>(jpeg.size()), "JPEG");
         image.setDevicePixelRatio(ratio);
@@ -84,8 +85,9 @@ void BM_PictureFileToPanelAt2x(benchmark::State& state, Picture picture) {
 // The image library's share: bytes in memory to the panel's JPEG bytes.
 void BM_RenderPanelJpeg(benchmark::State& state, Picture picture, int side) {
     const std::string& bytes = pictureBytes(picture);
+    picture::PanelMaker maker;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(renderPanelJpeg(bytes, side));
+        benchmark::DoNotOptimize(maker.renderPanelJpeg(bytes, side));
     }
     reportBytes(state, bytes.size());
 }
@@ -111,8 +113,10 @@ void BM_LanczosToPanel(benchmark::State& state) {
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
     }
+    picture::ResizeMemory memory;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(lanczosResize(pixels.data(), width, height, 3, side, side));
+        benchmark::DoNotOptimize(
+            lanczosResize(pixels.data(), width, height, 3, side, side, memory));
     }
 }
 BENCHMARK(BM_LanczosToPanel)
@@ -191,8 +195,9 @@ std::unique_ptr<SmallFile> smallFile(SmallPicture picture, int side) {
 
 void BM_SmallPictureToPanel(benchmark::State& state, SmallPicture picture, int size, int side) {
     const std::unique_ptr<SmallFile> file = smallFile(picture, size);
+    picture::PanelMaker maker;
     for (auto _ : state) {
-        const std::string jpeg = renderPanelJpegOfFile(file->path, side);
+        const std::string jpeg = maker.renderPanelJpegOfFile(file->path, side);
         benchmark::DoNotOptimize(QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                                   static_cast<int>(jpeg.size()), "JPEG"));
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "DecodedPicture.h"
 #include "Flattening.h"
@@ -52,29 +53,36 @@ DecodedPicture decode(std::string_view bytes, PictureFormat format, int side,
     }
 }
 
-std::string render(std::string_view picture_bytes, int side, Backdrop backdrop) {
+std::string render(std::string_view picture_bytes, int side, Backdrop backdrop,
+                   ResizeMemory& memory) {
     const WorkBudget budget(most_decoding_time);
     const PictureFormat format = recognised(picture_bytes);
     if (format == PictureFormat::jpeg) {
         // Grey, RGB or CMYK, as the file holds it.
-        return encodeJpeg(jpegPanel(picture_bytes, side, budget));
+        return encodedJpegPanel(picture_bytes, side, budget, memory);
     }
     const DecodedPicture picture = decode(picture_bytes, format, side, budget);
-    if (picture.samples != Samples::rgbx && picture.samples != Samples::premultiplied_rgba) {
-        return encodeJpeg(lanczosResize(picture.pixels, picture.width, picture.height,
-                                        picture.bands, side, side));
+    const bool four_bands =
+        picture.samples == Samples::rgbx || picture.samples == Samples::premultiplied_rgba;
+    // Each row of the panel goes to the encoder as it is made, never held with the others.
+    JpegWriter writer(side, side, four_bands ? 3 : picture.bands);
+    if (!four_bands) {
+        lanczosResizeRows(
+            picture.pixels, picture.width, picture.height, picture.bands, side, side,
+            [&](const std::uint8_t* row, int) { writer.writeRow(row); }, memory);
+        return writer.finish();
     }
-    // Four bands to three as each row of the panel is made, never holding the four-band panel.
+    // Four bands to three a row at a time.
     const bool premultiplied = picture.samples == Samples::premultiplied_rgba;
-    PixelBuffer panel{side, side, 3, {}};
-    panel.pixels.resize(static_cast<std::size_t>(side) * side * 3);
-    const std::size_t panel_row = static_cast<std::size_t>(side) * 3;
-    lanczosResizeRows(picture.pixels, picture.width, picture.height, picture.bands, side, side,
-                      [&](const std::uint8_t* row, int y) {
-                          flattenRow(row, static_cast<std::size_t>(side), premultiplied, backdrop,
-                                     panel.pixels.data() + static_cast<std::size_t>(y) * panel_row);
-                      });
-    return encodeJpeg(panel);
+    std::vector<std::uint8_t> flat(static_cast<std::size_t>(side) * 3);
+    lanczosResizeRows(
+        picture.pixels, picture.width, picture.height, picture.bands, side, side,
+        [&](const std::uint8_t* row, int) {
+            flattenRow(row, static_cast<std::size_t>(side), premultiplied, backdrop, flat.data());
+            writer.writeRow(flat.data());
+        },
+        memory);
+    return writer.finish();
 }
 
 // What is read of a picture file before its format is known: all of a small one, and of a large
@@ -94,7 +102,8 @@ std::size_t readInto(files::FileReader& file, char* into, std::size_t most) {
     return filled;
 }
 
-std::string renderFile(const std::filesystem::path& path, int side, Backdrop backdrop) {
+std::string renderFile(const std::filesystem::path& path, int side, Backdrop backdrop,
+                       ResizeMemory& memory) {
     files::FileReader file(path);
     if (file.size() > most_file_bytes) {
         throw PictureError("larger than any picture the collection holds: " + path.u8string());
@@ -104,9 +113,9 @@ std::string renderFile(const std::filesystem::path& path, int side, Backdrop bac
     bytes.resize(readInto(file, bytes.data(), bytes.size()));
     if (bytes.size() < size && recognisePicture(bytes) == PictureFormat::jpeg) {
         const WorkBudget budget(most_decoding_time);
-        return encodeJpeg(jpegPanelOfFile(bytes, file, side, budget));
+        return encodedJpegPanelOfFile(bytes, file, side, budget, memory);
     }
-    return render(file.readAll(std::move(bytes)), side, backdrop);
+    return render(file.readAll(std::move(bytes)), side, backdrop, memory);
 }
 
 // Memory may run out in any decoder, however well the bounds hold: the picture then shows the
@@ -124,16 +133,26 @@ std::string orPictureError(const Render& render_panel) {
 
 }  // namespace
 
-std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop) {
-    return orPictureError([&] { return render(picture_bytes, side, backdrop); });
+std::string PanelMaker::renderPanelJpeg(std::string_view picture_bytes, int side,
+                                        Backdrop backdrop) {
+    return orPictureError([&] { return render(picture_bytes, side, backdrop, memory); });
 }
 
-std::string renderPanelJpegOfFile(const std::filesystem::path& path, int side, Backdrop backdrop) {
+std::string PanelMaker::renderPanelJpegOfFile(const std::filesystem::path& path, int side,
+                                              Backdrop backdrop) {
     try {
-        return orPictureError([&] { return renderFile(path, side, backdrop); });
+        return orPictureError([&] { return renderFile(path, side, backdrop, memory); });
     } catch (const std::filesystem::filesystem_error& error) {
         throw PictureError(error.what());
     }
+}
+
+std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop) {
+    return PanelMaker().renderPanelJpeg(picture_bytes, side, backdrop);
+}
+
+std::string renderPanelJpegOfFile(const std::filesystem::path& path, int side, Backdrop backdrop) {
+    return PanelMaker().renderPanelJpegOfFile(path, side, backdrop);
 }
 
 }  // namespace picture
