@@ -397,28 +397,41 @@ private:
 // Scratch grown past what the panel's usual pictures need is let go after the picture.
 constexpr std::size_t kept_scratch_bytes = 4u << 20;
 
-// Bytes between passes, left as they are when made: every pass writes all it later reads.
+// Bytes between passes, left as they are when made: every pass writes all it later reads. Taken
+// from the standard allocator, as a vector's would be.
 class Scratch {
 public:
+    Scratch() = default;
+    ~Scratch() { release(); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
     // At least `bytes`, without copying what was there.
     std::uint8_t* atLeast(std::size_t bytes) {
         if (bytes > size) {
-            memory.reset();
-            memory.reset(new std::uint8_t[bytes]);
+            release();
+            memory = std::allocator<std::uint8_t>().allocate(bytes);
             size = bytes;
         }
-        return memory.get();
+        return memory;
     }
 
     void trimPast(std::size_t most) {
         if (size > most) {
-            memory.reset();
-            size = 0;
+            release();
         }
     }
 
 private:
-    std::unique_ptr<std::uint8_t[]> memory;
+    void release() {
+        if (memory != nullptr) {
+            std::allocator<std::uint8_t>().deallocate(memory, size);
+            memory = nullptr;
+            size = 0;
+        }
+    }
+
+    std::uint8_t* memory = nullptr;
     std::size_t size = 0;
 };
 
