@@ -25,7 +25,6 @@ using crawler::SucculentCrawler;
 using entrystore::DataDirLock;
 using entrystore::EntryStore;
 using picture::PictureError;
-using picture::renderPanelJpegOfFile;
 
 namespace {
 
@@ -226,7 +225,8 @@ void Halvorin::showNote(const QString& note) {
 void Halvorin::showLabelImage(const std::filesystem::path& imagepath) {
     const qreal ratio = panelRatio();
     const PanelColours colours = panelColours(palette());
-    const std::string jpeg = renderPanelJpegOfFile(imagepath, deviceSide(ratio), colours.backdrop);
+    const std::string jpeg =
+        panel_maker.renderPanelJpegOfFile(imagepath, deviceSide(ratio), colours.backdrop);
     QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                     static_cast<int>(jpeg.size()), "JPEG");
     if (image.isNull()) {

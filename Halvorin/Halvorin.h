@@ -16,6 +16,7 @@
 #include "crawler/SucculentCrawler.h"
 #include "entrystore/DataDirLock.h"
 #include "entrystore/EntryStore.h"
+#include "picture/PanelPicture.h"
 
 class QGridLayout;
 class QLabel;
@@ -94,6 +95,8 @@ private:
     // it again from the file rather than stretch or keep what it has.
     std::filesystem::path panel_source;
     PanelColours panel_colours;
+    // Every panel is made on this thread, each keeping what resizing it leaves for the next.
+    picture::PanelMaker panel_maker;
 
     entrystore::EntryStore store;
     std::mt19937 random;

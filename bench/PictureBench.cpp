@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include <QImage>
@@ -12,6 +14,8 @@
 #include "CurrentDirectory.h"
 #include "Files.h"
 #include "Halvorin.h"
+#include "JpegCodec.h"
+#include "TempDir.h"
 #include "picture/LanczosResize.h"
 #include "picture/PanelPicture.h"
 
@@ -57,8 +61,9 @@ void BM_PictureFileToPanel(benchmark::State& state, Picture picture) {
     reportBytes(state, pictureBytes(picture).size());
 }
 
-// The same road for a screen at 200 %, where the window makes its panel at 600 × 600 of the screen's
-// pixels: the steps of the window's own, on a panel of its own, since this process runs at 100 %.
+// The same road for a screen at 200 %, where the window makes its panel at 600 × 600 of the
+// screen's pixels: the steps of the window's own, on a panel of its own, since this process runs at
+// 100 %.
 void BM_PictureFileToPanelAt2x(benchmark::State& state, Picture picture) {
     constexpr qreal ratio = 2;
     const BenchSite site;
@@ -66,8 +71,9 @@ void BM_PictureFileToPanelAt2x(benchmark::State& state, Picture picture) {
     writeFile(file, pictureBytes(picture));
     QLabel panel;
     panel.setFixedSize(300, 300);
+    picture::PanelMaker maker;
     for (auto _ : state) {
-        const std::string jpeg = renderPanelJpegOfFile(file, qRound(300 * ratio));
+        const std::string jpeg = maker.renderPanelJpegOfFile(file, qRound(300 * ratio));
         QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                         static_cast<int>(jpeg.size()), "JPEG");
         image.setDevicePixelRatio(ratio);
@@ -79,8 +85,9 @@ void BM_PictureFileToPanelAt2x(benchmark::State& state, Picture picture) {
 // The image library's share: bytes in memory to the panel's JPEG bytes.
 void BM_RenderPanelJpeg(benchmark::State& state, Picture picture, int side) {
     const std::string& bytes = pictureBytes(picture);
+    picture::PanelMaker maker;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(renderPanelJpeg(bytes, side));
+        benchmark::DoNotOptimize(maker.renderPanelJpeg(bytes, side));
     }
     reportBytes(state, bytes.size());
 }
@@ -96,8 +103,8 @@ void BM_PanelJpegToPixmap(benchmark::State& state) {
 }
 
 // The resampling step alone, on decoded pixels the size of the typical picture and of the large one
-// after its shrink-on-load, to the panel at 100 % and at 200 % (where the large one shrinks by 2, not
-// 4, while decoding).
+// after its shrink-on-load, to the panel at 100 % and at 200 % (where the large one shrinks by 2,
+// not 4, while decoding).
 void BM_LanczosToPanel(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0));
     const auto height = static_cast<int>(state.range(1));
@@ -106,8 +113,10 @@ void BM_LanczosToPanel(benchmark::State& state) {
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
     }
+    picture::ResizeMemory memory;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(lanczosResize(pixels.data(), width, height, 3, side, side));
+        benchmark::DoNotOptimize(
+            lanczosResize(pixels.data(), width, height, 3, side, side, memory));
     }
 }
 BENCHMARK(BM_LanczosToPanel)
@@ -132,10 +141,10 @@ PICTURE_BENCHMARK(BM_PictureFileToPanelAt2x, typical_jpeg);
 PICTURE_BENCHMARK(BM_PictureFileToPanelAt2x, truecolour_png);
 PICTURE_BENCHMARK(BM_PictureFileToPanelAt2x, large_jpeg);
 
-#define RENDER_BENCHMARK(picture, side)                                                       \
-    BENCHMARK_CAPTURE(BM_RenderPanelJpeg, picture##_##side, Picture::picture, side)           \
-        ->Unit(benchmark::kMillisecond)                                                       \
-        ->MeasureProcessCPUTime()                                                             \
+#define RENDER_BENCHMARK(picture, side)                                             \
+    BENCHMARK_CAPTURE(BM_RenderPanelJpeg, picture##_##side, Picture::picture, side) \
+        ->Unit(benchmark::kMillisecond)                                             \
+        ->MeasureProcessCPUTime()                                                   \
         ->UseRealTime()
 
 RENDER_BENCHMARK(typical_jpeg, 300);
@@ -150,3 +159,96 @@ BENCHMARK(BM_PanelJpegToPixmap)
     ->UseRealTime();
 
 }  // namespace
+
+// Small pictures, the start-up icon among them, against Qt's own way of showing one: loaded by
+// QImage and smoothly scaled to the panel. Ours is the whole pipeline up to the same QImage:
+// decoded, resampled, encoded as JPEG and decoded again by Qt.
+enum class SmallPicture { icon, png, jpeg };
+
+struct SmallFile {
+    TempDir directory;
+    std::filesystem::path path;
+};
+
+// Photo-like squares of `side` pixels, or the icon as the program ships it. Named by their format,
+// so that Qt's reader needs no guess.
+std::unique_ptr<SmallFile> smallFile(SmallPicture picture, int side) {
+    auto file = std::make_unique<SmallFile>();
+    switch (picture) {
+        case SmallPicture::icon:
+            file->path = file->directory / "icon.png";
+            std::filesystem::copy_file(
+                std::filesystem::path(HALVORIN_SOURCE_DIR) / "resources" / "icon" / "icon.png",
+                file->path);
+            break;
+        case SmallPicture::png:
+            file->path = file->directory / "show.png";
+            writeFile(file->path, photoLikePng(side, side, 4.0));
+            break;
+        case SmallPicture::jpeg:
+            file->path = file->directory / "show.jpg";
+            writeFile(file->path, photoLikeJpeg(side, side, 85, 4.0));
+            break;
+    }
+    return file;
+}
+
+void BM_SmallPictureToPanel(benchmark::State& state, SmallPicture picture, int size, int side) {
+    const std::unique_ptr<SmallFile> file = smallFile(picture, size);
+    picture::PanelMaker maker;
+    for (auto _ : state) {
+        const std::string jpeg = maker.renderPanelJpegOfFile(file->path, side);
+        benchmark::DoNotOptimize(QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
+                                                  static_cast<int>(jpeg.size()), "JPEG"));
+    }
+}
+
+void BM_SmallPictureByQt(benchmark::State& state, SmallPicture picture, int size, int side) {
+    const std::unique_ptr<SmallFile> file = smallFile(picture, size);
+    const QString path = QString::fromStdString(file->path.u8string());
+    for (auto _ : state) {
+        const QImage image(path);
+        benchmark::DoNotOptimize(
+            image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+}
+
+// The steps of ours that Qt's way has no counterpart for: the panel encoded as JPEG and decoded
+// again by Qt, timed on this picture's own panel, since what a JPEG costs follows its detail. What
+// ours costs beyond Qt's way and this is what its decoding and resampling cost.
+void BM_SmallPictureJpegTrip(benchmark::State& state, SmallPicture picture, int size, int side) {
+    const std::unique_ptr<SmallFile> file = smallFile(picture, size);
+    const std::string shown = renderPanelJpegOfFile(file->path, side);
+    const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(shown.data()),
+                                          static_cast<int>(shown.size()), "JPEG")
+                             .convertToFormat(QImage::Format_RGB888);
+    picture::PixelBuffer panel{side, side, 3, {}};
+    for (int y = 0; y < side; ++y) {
+        panel.pixels.insert(panel.pixels.end(), image.constScanLine(y),
+                            image.constScanLine(y) + side * 3);
+    }
+    for (auto _ : state) {
+        const std::string jpeg = picture::encodeJpeg(panel);
+        benchmark::DoNotOptimize(QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
+                                                  static_cast<int>(jpeg.size()), "JPEG"));
+    }
+}
+
+// Both ways of each picture and the round trip of its panel, paired by name in bench/report.py.
+#define SMALL_PICTURE_BENCHMARK(name, picture, size, side)                              \
+    BENCHMARK_CAPTURE(BM_SmallPictureToPanel, name, SmallPicture::picture, size, side)  \
+        ->Unit(benchmark::kMillisecond);                                                \
+    BENCHMARK_CAPTURE(BM_SmallPictureByQt, name, SmallPicture::picture, size, side)     \
+        ->Unit(benchmark::kMillisecond);                                                \
+    BENCHMARK_CAPTURE(BM_SmallPictureJpegTrip, name, SmallPicture::picture, size, side) \
+        ->Unit(benchmark::kMillisecond)
+
+SMALL_PICTURE_BENCHMARK(icon_300, icon, 0, 300);
+SMALL_PICTURE_BENCHMARK(icon_600, icon, 0, 600);
+SMALL_PICTURE_BENCHMARK(png_64_300, png, 64, 300);
+SMALL_PICTURE_BENCHMARK(png_200_300, png, 200, 300);
+SMALL_PICTURE_BENCHMARK(png_600_300, png, 600, 300);
+SMALL_PICTURE_BENCHMARK(png_200_600, png, 200, 600);
+SMALL_PICTURE_BENCHMARK(jpeg_64_300, jpeg, 64, 300);
+SMALL_PICTURE_BENCHMARK(jpeg_200_300, jpeg, 200, 300);
+SMALL_PICTURE_BENCHMARK(jpeg_600_300, jpeg, 600, 300);

@@ -30,6 +30,15 @@ PEER_TARGETS = {
     "BM_ReadDetailPage/51200": ("parse_peer", "detail_50k", None),
 }
 DENSE_PANEL_PREFIX = "BM_PictureFileToPanelAt2x/"
+# Small pictures, the start-up icon among them, through the whole pipeline against Qt's own load
+# and smooth scale of the same file, both in the main run, judged on CPU time, which the load of a
+# shared machine moves least. The pipeline's JPEG round trip, which Qt's way has no counterpart
+# for, is timed apart on the same panel; the target holds what is left, our decoding and
+# resampling, to Qt's whole way.
+SMALL_PICTURE_PREFIX = "BM_SmallPictureToPanel/"
+SMALL_PICTURE_QT_PREFIX = "BM_SmallPictureByQt/"
+SMALL_PICTURE_TRIP_PREFIX = "BM_SmallPictureJpegTrip/"
+SMALL_PICTURE_TARGET_RATIO = 1.1
 # BM_CrawlListPage/N crawls N plants per iteration; its row is shown per plant, and the crawler's
 # own work is the CPU time of the thread it runs on.
 CRAWL_PREFIX = "BM_CrawlListPage/"
@@ -148,6 +157,19 @@ def main():
             name += " *"
         elif name.startswith(COMPLETION_MEMORY) or name.startswith(DESCRIPTION_MEMORY):
             continue
+        elif name.startswith(SMALL_PICTURE_QT_PREFIX) or name.startswith(SMALL_PICTURE_TRIP_PREFIX):
+            continue
+        elif name.startswith(SMALL_PICTURE_PREFIX):
+            case = name[len(SMALL_PICTURE_PREFIX):]
+            qt = figures.get(SMALL_PICTURE_QT_PREFIX + case)
+            trip = figures.get(SMALL_PICTURE_TRIP_PREFIX + case)
+            if qt and trip:
+                peer_real, peer_cpu = qt
+                ratio = f"{real / peer_real:.3f} / {cpu / peer_cpu:.3f}"
+                own = (cpu - trip[1]) / peer_cpu
+                name += f" (JPEG trip {ms(trip[1])}, rest {own:.2f}x Qt)"
+                target = f"<= {SMALL_PICTURE_TARGET_RATIO}x Qt + trip"
+                met = "yes" if own <= SMALL_PICTURE_TARGET_RATIO else "no"
         elif any((name + "/").startswith(prefix) for prefix in COMPLETION_SCALE_PREFIXES):
             target = "scale"
         elif any((name + "/").startswith(prefix) for prefix in COMPLETION_TARGETS_MS):

@@ -1,9 +1,11 @@
 #include "JpegCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -289,8 +291,8 @@ bool readRows(jpeg_decompress_struct* info, ErrorManager* errors, unsigned char*
     return true;
 }
 
-bool compress(jpeg_compress_struct* info, ErrorManager* errors, Destination* destination,
-              const unsigned char* pixels, int width, int height, int bands) {
+bool startCompressing(jpeg_compress_struct* info, ErrorManager* errors, Destination* destination,
+                      int width, int height, int bands) {
     if (setjmp(errors->escape) != 0) {
         return false;
     }
@@ -306,11 +308,22 @@ bool compress(jpeg_compress_struct* info, ErrorManager* errors, Destination* des
     jpeg_set_defaults(info);
     jpeg_set_quality(info, quality, TRUE);
     jpeg_start_compress(info, TRUE);
-    const std::size_t row_bytes = static_cast<std::size_t>(width) * bands;
-    while (info->next_scanline < info->image_height) {
-        // libjpeg only reads the rows it is given, though its interface takes them writable.
-        JSAMPROW row = const_cast<unsigned char*>(pixels + info->next_scanline * row_bytes);
-        jpeg_write_scanlines(info, &row, 1);
+    return true;
+}
+
+bool compressRow(jpeg_compress_struct* info, ErrorManager* errors, const unsigned char* pixels) {
+    if (setjmp(errors->escape) != 0) {
+        return false;
+    }
+    // libjpeg only reads the rows it is given, though its interface takes them writable.
+    JSAMPROW row = const_cast<unsigned char*>(pixels);
+    jpeg_write_scanlines(info, &row, 1);
+    return true;
+}
+
+bool finishCompressing(jpeg_compress_struct* info, ErrorManager* errors) {
+    if (setjmp(errors->escape) != 0) {
+        return false;
     }
     jpeg_finish_compress(info);
     return true;
@@ -370,18 +383,24 @@ private:
     Progress progress;
 };
 
-PixelBuffer panelFrom(JpegSource& source, int side, const WorkBudget& budget) {
+std::string encodedPanelFrom(JpegSource& source, int side, const WorkBudget& budget,
+                             ResizeMemory& memory) {
     PixelBuffer shrunk;
     {
         JpegRows jpeg(source, side, budget);
         const RowReader read_rows = [&jpeg](std::uint8_t* into, int count) {
             return jpeg.read(into, count);
         };
-        shrunk = lanczosShrinkRows(read_rows, jpeg.width(), jpeg.height(), jpeg.bands(), side);
+        shrunk =
+            lanczosShrinkRows(read_rows, jpeg.width(), jpeg.height(), jpeg.bands(), side, memory);
     }
-    // The decoder's memory, a progressive picture's coefficients above all, is let go first.
-    return lanczosResize(shrunk.pixels.data(), shrunk.width, shrunk.height, shrunk.bands, side,
-                         side);
+    // The decoder's memory, a progressive picture's coefficients above all, is let go first; each
+    // row of the panel goes to the encoder as it is made.
+    JpegWriter writer(side, side, shrunk.bands);
+    lanczosResizeRows(
+        shrunk.pixels.data(), shrunk.width, shrunk.height, shrunk.bands, side, side,
+        [&writer](const std::uint8_t* row, int) { writer.writeRow(row); }, memory);
+    return writer.finish();
 }
 
 }  // namespace
@@ -409,38 +428,73 @@ PixelBuffer decodeJpeg(std::string_view bytes, int side, const WorkBudget& budge
     return picture;
 }
 
-PixelBuffer jpegPanel(std::string_view bytes, int side, const WorkBudget& budget) {
+std::string encodedJpegPanel(std::string_view bytes, int side, const WorkBudget& budget,
+                             ResizeMemory& memory) {
     JpegSource source(bytes);
-    return panelFrom(source, side, budget);
+    return encodedPanelFrom(source, side, budget, memory);
 }
 
-PixelBuffer jpegPanelOfFile(std::string_view first, files::FileReader& rest, int side,
-                            const WorkBudget& budget) {
+std::string encodedJpegPanelOfFile(std::string_view first, files::FileReader& rest, int side,
+                                   const WorkBudget& budget, ResizeMemory& memory) {
     JpegSource source(first, &rest);
-    return panelFrom(source, side, budget);
+    return encodedPanelFrom(source, side, budget, memory);
 }
 
-std::string encodeJpeg(const PixelBuffer& picture) {
-    if (picture.bands != 1 && picture.bands != 3 && picture.bands != 4) {
-        throw PictureError("JPEG holds 1, 3 or 4 bands, not " + std::to_string(picture.bands));
-    }
-    const PixelBuffer* stored = &picture;
-    PixelBuffer inverted;
-    if (picture.bands == 4) {
-        inverted = picture;
-        invert(inverted.pixels.data(), inverted.pixels.size());
-        stored = &inverted;
-    }
+struct JpegWriter::State {
     Compressor compressor;
+    std::size_t row_bytes = 0;
+    // A CMYK row inverted, as libjpeg's Adobe marker says it is stored.
+    std::vector<std::uint8_t> inverted;
+};
+
+JpegWriter::JpegWriter(int width, int height, int bands) : state(std::make_unique<State>()) {
+    if (bands != 1 && bands != 3 && bands != 4) {
+        throw PictureError("JPEG holds 1, 3 or 4 bands, not " + std::to_string(bands));
+    }
+    state->row_bytes = static_cast<std::size_t>(width) * bands;
+    if (bands == 4) {
+        state->inverted.resize(state->row_bytes);
+    }
+    Compressor& compressor = state->compressor;
     // Room for the usual result at once; growing doubles it.
-    compressor.destination.capacity = stored->pixels.size() / 4 + 4096;
-    if (!compress(&compressor.info, &compressor.errors, &compressor.destination,
-                  stored->pixels.data(), stored->width, stored->height, stored->bands)) {
+    compressor.destination.capacity =
+        state->row_bytes * static_cast<std::size_t>(height) / 4 + 4096;
+    if (!startCompressing(&compressor.info, &compressor.errors, &compressor.destination, width,
+                          height, bands)) {
+        fail(compressor.errors);
+    }
+}
+
+JpegWriter::~JpegWriter() = default;
+
+void JpegWriter::writeRow(const std::uint8_t* row) {
+    if (!state->inverted.empty()) {
+        std::copy_n(row, state->row_bytes, state->inverted.data());
+        invert(state->inverted.data(), state->row_bytes);
+        row = state->inverted.data();
+    }
+    if (!compressRow(&state->compressor.info, &state->compressor.errors, row)) {
+        fail(state->compressor.errors);
+    }
+}
+
+std::string JpegWriter::finish() {
+    Compressor& compressor = state->compressor;
+    if (!finishCompressing(&compressor.info, &compressor.errors)) {
         fail(compressor.errors);
     }
     const std::size_t written =
         compressor.destination.capacity - compressor.destination.base.free_in_buffer;
     return std::string(reinterpret_cast<const char*>(compressor.destination.data), written);
+}
+
+std::string encodeJpeg(const PixelBuffer& picture) {
+    JpegWriter writer(picture.width, picture.height, picture.bands);
+    const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * picture.bands;
+    for (int y = 0; y < picture.height; ++y) {
+        writer.writeRow(picture.pixels.data() + static_cast<std::size_t>(y) * row_bytes);
+    }
+    return writer.finish();
 }
 
 }  // namespace picture

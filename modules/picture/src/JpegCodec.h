@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "WorkBudget.h"
+#include "picture/LanczosResize.h"
 #include "picture/PixelBuffer.h"
 
 namespace files {
@@ -27,17 +29,38 @@ int jpegScaleEighths(std::uint64_t width, std::uint64_t height, int side,
 // more than the bounds of PictureBounds.h allow, or when decoding spends the budget.
 PixelBuffer decodeJpeg(std::string_view bytes, int side, const WorkBudget& budget);
 
-// The panel of side × side made from a JPEG decoded as decodeJpeg does, whose rows go to the
-// Lanczos step as they are decoded: only those its window still needs are held, never the whole
-// decoded picture.
-PixelBuffer jpegPanel(std::string_view bytes, int side, const WorkBudget& budget);
-// jpegPanel of a JPEG file whose first bytes have been read into `first` and whose rest `rest` is
-// ready to read: the rest is read a piece at a time, only as far as decoding goes.
-PixelBuffer jpegPanelOfFile(std::string_view first, files::FileReader& rest, int side,
-                            const WorkBudget& budget);
+// The panel of side × side made from a JPEG decoded as decodeJpeg does, encoded as encodeJpeg
+// does. The rows go to the Lanczos step as they are decoded, so only those its window still needs
+// are held, never the whole decoded picture, and the panel's rows go to the encoder as they are
+// made.
+std::string encodedJpegPanel(std::string_view bytes, int side, const WorkBudget& budget,
+                             ResizeMemory& memory);
+// encodedJpegPanel of a JPEG file whose first bytes have been read into `first` and whose rest
+// `rest` is ready to read: the rest is read a piece at a time, only as far as decoding goes.
+std::string encodedJpegPanelOfFile(std::string_view first, files::FileReader& rest, int side,
+                                   const WorkBudget& budget, ResizeMemory& memory);
 
 // Encodes 8-bit samples of one, three or four bands (grey, RGB or CMYK) as a baseline JPEG at
 // quality 75 with 4:2:0 chroma subsampling and no metadata. Throws PictureError on failure.
 std::string encodeJpeg(const PixelBuffer& picture);
+
+// encodeJpeg of a width × height picture whose rows are given one at a time, top to bottom, so
+// that no buffer of the whole picture is needed. Throws PictureError on failure.
+class JpegWriter {
+public:
+    JpegWriter(int width, int height, int bands);
+    ~JpegWriter();
+    JpegWriter(const JpegWriter&) = delete;
+    JpegWriter& operator=(const JpegWriter&) = delete;
+
+    // The next row, width × bands bytes.
+    void writeRow(const std::uint8_t* row);
+    // The JPEG, once every row has been written.
+    std::string finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
 
 }  // namespace picture

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -106,21 +107,20 @@ Kernel makeKernel(int in_size, int out_size) {
     return kernel;
 }
 
-// Pictures come in a handful of sizes and always go to the panel's, so the same few kernels serve
-// nearly every picture; a kernel costs thousands of sines to make. Kept per thread, and pictures
-// are made on the window's thread only: on mingw-w64 a thread_local with a destructor crashes a
-// thread that ends before the program does.
-const Kernel& kernelFor(int in_size, int out_size) {
+// What a ResizeMemory keeps. Pictures come in a handful of sizes and always go to the panel's, so
+// the same few kernels serve nearly every picture, and a kernel costs thousands of sines to make.
+// The buffers between the passes are kept so that the passes write into memory already mapped
+// rather than fault in fresh pages each time.
+const Kernel& kernelFor(std::map<std::pair<int, int>, Kernel>& kernels, int in_size, int out_size) {
     constexpr std::size_t most_kept = 16;
-    thread_local std::map<std::pair<int, int>, Kernel> kept;
     const std::pair<int, int> sizes{in_size, out_size};
-    if (const auto found = kept.find(sizes); found != kept.end()) {
+    if (const auto found = kernels.find(sizes); found != kernels.end()) {
         return found->second;
     }
-    if (kept.size() >= most_kept) {
-        kept.clear();
+    if (kernels.size() >= most_kept) {
+        kernels.clear();
     }
-    return kept.emplace(sizes, makeKernel(in_size, out_size)).first->second;
+    return kernels.emplace(sizes, makeKernel(in_size, out_size)).first->second;
 }
 
 std::uint8_t toByte(std::int32_t fixed) {
@@ -394,15 +394,58 @@ private:
     int filled = 0;
 };
 
-// Pictures between the passes, kept per thread from one picture to the next so that the passes
-// write into memory already mapped rather than fault in fresh pages each time. Anything grown past
-// what the panel's usual pictures need is let go after the picture.
+// Scratch grown past what the panel's usual pictures need is let go after the picture.
 constexpr std::size_t kept_scratch_bytes = 4u << 20;
+
+// Bytes between passes, left as they are when made: every pass writes all it later reads. Taken
+// from the standard allocator, as a vector's would be.
+class Scratch {
+public:
+    Scratch() = default;
+    ~Scratch() { release(); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    // At least `bytes`, without copying what was there.
+    std::uint8_t* atLeast(std::size_t bytes) {
+        if (bytes > size) {
+            release();
+            memory = std::allocator<std::uint8_t>().allocate(bytes);
+            size = bytes;
+        }
+        return memory;
+    }
+
+    void trimPast(std::size_t most) {
+        if (size > most) {
+            release();
+        }
+    }
+
+private:
+    void release() {
+        if (memory != nullptr) {
+            std::allocator<std::uint8_t>().deallocate(memory, size);
+            memory = nullptr;
+            size = 0;
+        }
+    }
+
+    std::uint8_t* memory = nullptr;
+    std::size_t size = 0;
+};
 
 }  // namespace
 
-PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int bands,
-                          int out_width, int out_height) {
+struct ResizeMemory::Kept {
+    std::map<std::pair<int, int>, Kernel> kernels;
+    Scratch scratch[2];
+};
+
+namespace {
+
+// The passes that take a picture of width × height to out_width × out_height, in order.
+std::vector<Pass> passesFor(int width, int height, int out_width, int out_height) {
     std::vector<Pass> passes;
     const auto resize_height = [&] {
         if (out_height != height) {
@@ -425,49 +468,114 @@ PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int
         resize_width();
         resize_height();
     }
+    return passes;
+}
 
-    PixelBuffer out{out_width, out_height, bands, {}};
-    out.pixels.resize(static_cast<std::size_t>(out_width) * out_height * bands);
-    if (passes.empty()) {
-        std::copy(pixels, pixels + out.pixels.size(), out.pixels.begin());
-        return out;
+// Runs the passes over the picture. The last one writes the result into `out`, or, when
+// `take_row` is given, hands over each row as it is made: a resampling pass makes one row at a
+// time in a buffer of one row, and a transposing one hands over the rows of a scratch buffer.
+void runPasses(const std::vector<Pass>& passes, const std::uint8_t* pixels, int width, int height,
+               int bands, std::uint8_t* out, const RowTaker* take_row, ResizeMemory::Kept& kept) {
+    // Each buffer made once at the largest size its passes need, so that none grows midway.
+    Scratch* scratch = kept.scratch;
+    // Passes whose result is kept whole: all but the last, unless rows are taken from a transpose.
+    const bool last_kept = take_row != nullptr && passes.back().transposes;
+    const std::size_t kept_passes = passes.size() - (last_kept ? 0 : 1);
+    std::size_t needed[2] = {0, 0};
+    {
+        int width_then = width;
+        int height_then = height;
+        for (std::size_t index = 0; index < kept_passes; ++index) {
+            const Pass& pass = passes[index];
+            const int next_width = pass.transposes ? height_then : width_then;
+            const int next_height = pass.transposes ? width_then : pass.size;
+            needed[index % 2] = std::max(
+                needed[index % 2], static_cast<std::size_t>(next_width) * next_height * bands);
+            width_then = next_width;
+            height_then = next_height;
+        }
     }
-    thread_local std::vector<std::uint8_t> scratch[2];
+    std::uint8_t* buffers[2] = {scratch[0].atLeast(needed[0]), scratch[1].atLeast(needed[1])};
     const TransposeFunction transpose = transposeFor(bands);
     const std::uint8_t* source = pixels;
     int current_width = width;
     int current_height = height;
     for (std::size_t index = 0; index < passes.size(); ++index) {
         const Pass& pass = passes[index];
+        const bool last = index + 1 == passes.size();
         const int next_width = pass.transposes ? current_height : current_width;
         const int next_height = pass.transposes ? current_width : pass.size;
-        std::uint8_t* target = out.pixels.data();
-        if (index + 1 < passes.size()) {
-            std::vector<std::uint8_t>& buffer = scratch[index % 2];
-            buffer.resize(std::max(buffer.size(),
-                                   static_cast<std::size_t>(next_width) * next_height * bands));
-            target = buffer.data();
-        }
+        const std::size_t row = static_cast<std::size_t>(current_width) * bands;
+        std::uint8_t* target = index < kept_passes ? buffers[index % 2] : out;
         if (pass.transposes) {
             transpose(source, current_width, current_height, bands, target);
+            if (last && take_row != nullptr) {
+                const std::size_t next_row = static_cast<std::size_t>(next_width) * bands;
+                for (int y = 0; y < next_height; ++y) {
+                    (*take_row)(target + static_cast<std::size_t>(y) * next_row, y);
+                }
+            }
+        } else if (last && take_row != nullptr) {
+            const Kernel& kernel = kernelFor(kept.kernels, current_height, pass.size);
+            std::vector<std::uint8_t> line(row);
+            for (std::size_t y = 0; y < kernel.first.size(); ++y) {
+                resampleLine(source + static_cast<std::size_t>(kernel.first[y]) * row, row, row,
+                             kernel, y, line.data());
+                (*take_row)(line.data(), static_cast<int>(y));
+            }
         } else {
-            const std::size_t row = static_cast<std::size_t>(current_width) * bands;
-            resampleLines(source, row, row, kernelFor(current_height, pass.size), target);
+            resampleLines(source, row, row, kernelFor(kept.kernels, current_height, pass.size),
+                          target);
         }
         source = target;
         current_width = next_width;
         current_height = next_height;
     }
-    for (std::vector<std::uint8_t>& buffer : scratch) {
-        if (buffer.capacity() > kept_scratch_bytes) {
-            buffer = {};
-        }
+    for (Scratch& buffer : kept.scratch) {
+        buffer.trimPast(kept_scratch_bytes);
+    }
+}
+
+}  // namespace
+
+ResizeMemory::ResizeMemory() : kept(std::make_unique<Kept>()) {}
+
+ResizeMemory::~ResizeMemory() = default;
+
+PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int bands,
+                          int out_width, int out_height, ResizeMemory& memory) {
+    PixelBuffer out{out_width, out_height, bands, {}};
+    out.pixels.resize(static_cast<std::size_t>(out_width) * out_height * bands);
+    const std::vector<Pass> passes = passesFor(width, height, out_width, out_height);
+    if (passes.empty()) {
+        std::copy(pixels, pixels + out.pixels.size(), out.pixels.begin());
+    } else {
+        runPasses(passes, pixels, width, height, bands, out.pixels.data(), nullptr, *memory.kept);
     }
     return out;
 }
 
+PixelBuffer lanczosResize(const std::uint8_t* pixels, int width, int height, int bands,
+                          int out_width, int out_height) {
+    ResizeMemory memory;
+    return lanczosResize(pixels, width, height, bands, out_width, out_height, memory);
+}
+
+void lanczosResizeRows(const std::uint8_t* pixels, int width, int height, int bands, int out_width,
+                       int out_height, const RowTaker& take_row, ResizeMemory& memory) {
+    const std::vector<Pass> passes = passesFor(width, height, out_width, out_height);
+    if (passes.empty()) {
+        const std::size_t row = static_cast<std::size_t>(width) * bands;
+        for (int y = 0; y < height; ++y) {
+            take_row(pixels + static_cast<std::size_t>(y) * row, y);
+        }
+    } else {
+        runPasses(passes, pixels, width, height, bands, nullptr, &take_row, *memory.kept);
+    }
+}
+
 PixelBuffer lanczosShrinkRows(const RowReader& read_rows, int width, int height, int bands,
-                              int out_height) {
+                              int out_height, ResizeMemory& memory) {
     const std::size_t row_bytes = static_cast<std::size_t>(width) * bands;
     PixelBuffer out{width, std::min(height, out_height), bands, {}};
     out.pixels.resize(row_bytes * static_cast<std::size_t>(out.height));
@@ -482,7 +590,7 @@ PixelBuffer lanczosShrinkRows(const RowReader& read_rows, int width, int height,
         }
         return out;
     }
-    const Kernel& kernel = kernelFor(height, out_height);
+    const Kernel& kernel = kernelFor(memory.kept->kernels, height, out_height);
     HeldRows held(read_rows, row_bytes, height, std::min(height, kernel.taps + rows_read_ahead));
     for (std::size_t line = 0; line < kernel.first.size(); ++line) {
         resampleLine(held.window(kernel.first[line], kernel.taps), row_bytes, row_bytes, kernel,

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "DecodedPicture.h"
+#include "Flattening.h"
 #include "JpegCodec.h"
 #include "PictureFormat.h"
 #include "PngDecoder.h"
@@ -51,39 +53,36 @@ DecodedPicture decode(std::string_view bytes, PictureFormat format, int side,
     }
 }
 
-// Three bands out of four: the fourth dropped, or, for colours premultiplied by their opacity,
-// laid onto the backdrop.
-PixelBuffer toRgb(const PixelBuffer& four, bool premultiplied, Backdrop backdrop) {
-    PixelBuffer rgb{four.width, four.height, 3, {}};
-    rgb.pixels.resize(static_cast<std::size_t>(rgb.width) * rgb.height * 3);
-    const int behind[3] = {backdrop.red, backdrop.green, backdrop.blue};
-    const std::uint8_t* in = four.pixels.data();
-    std::uint8_t* out = rgb.pixels.data();
-    for (std::size_t pixel = 0; pixel < four.pixels.size() / 4; ++pixel, in += 4, out += 3) {
-        const int clear = premultiplied ? 255 - in[3] : 0;
-        for (int band = 0; band < 3; ++band) {
-            // Rounded, so that a white backdrop adds exactly the transparency.
-            const int shown = (clear * behind[band] + 127) / 255;
-            out[band] = static_cast<std::uint8_t>(std::min(255, in[band] + shown));
-        }
-    }
-    return rgb;
-}
-
-std::string render(std::string_view picture_bytes, int side, Backdrop backdrop) {
+std::string render(std::string_view picture_bytes, int side, Backdrop backdrop,
+                   ResizeMemory& memory) {
     const WorkBudget budget(most_decoding_time);
     const PictureFormat format = recognised(picture_bytes);
     if (format == PictureFormat::jpeg) {
         // Grey, RGB or CMYK, as the file holds it.
-        return encodeJpeg(jpegPanel(picture_bytes, side, budget));
+        return encodedJpegPanel(picture_bytes, side, budget, memory);
     }
     const DecodedPicture picture = decode(picture_bytes, format, side, budget);
-    PixelBuffer panel =
-        lanczosResize(picture.pixels, picture.width, picture.height, picture.bands, side, side);
-    if (picture.samples == Samples::rgbx || picture.samples == Samples::premultiplied_rgba) {
-        panel = toRgb(panel, picture.samples == Samples::premultiplied_rgba, backdrop);
+    const bool four_bands =
+        picture.samples == Samples::rgbx || picture.samples == Samples::premultiplied_rgba;
+    // Each row of the panel goes to the encoder as it is made, never held with the others.
+    JpegWriter writer(side, side, four_bands ? 3 : picture.bands);
+    if (!four_bands) {
+        lanczosResizeRows(
+            picture.pixels, picture.width, picture.height, picture.bands, side, side,
+            [&](const std::uint8_t* row, int) { writer.writeRow(row); }, memory);
+        return writer.finish();
     }
-    return encodeJpeg(panel);
+    // Four bands to three a row at a time.
+    const bool premultiplied = picture.samples == Samples::premultiplied_rgba;
+    std::vector<std::uint8_t> flat(static_cast<std::size_t>(side) * 3);
+    lanczosResizeRows(
+        picture.pixels, picture.width, picture.height, picture.bands, side, side,
+        [&](const std::uint8_t* row, int) {
+            flattenRow(row, static_cast<std::size_t>(side), premultiplied, backdrop, flat.data());
+            writer.writeRow(flat.data());
+        },
+        memory);
+    return writer.finish();
 }
 
 // What is read of a picture file before its format is known: all of a small one, and of a large
@@ -103,7 +102,8 @@ std::size_t readInto(files::FileReader& file, char* into, std::size_t most) {
     return filled;
 }
 
-std::string renderFile(const std::filesystem::path& path, int side, Backdrop backdrop) {
+std::string renderFile(const std::filesystem::path& path, int side, Backdrop backdrop,
+                       ResizeMemory& memory) {
     files::FileReader file(path);
     if (file.size() > most_file_bytes) {
         throw PictureError("larger than any picture the collection holds: " + path.u8string());
@@ -113,9 +113,9 @@ std::string renderFile(const std::filesystem::path& path, int side, Backdrop bac
     bytes.resize(readInto(file, bytes.data(), bytes.size()));
     if (bytes.size() < size && recognisePicture(bytes) == PictureFormat::jpeg) {
         const WorkBudget budget(most_decoding_time);
-        return encodeJpeg(jpegPanelOfFile(bytes, file, side, budget));
+        return encodedJpegPanelOfFile(bytes, file, side, budget, memory);
     }
-    return render(file.readAll(std::move(bytes)), side, backdrop);
+    return render(file.readAll(std::move(bytes)), side, backdrop, memory);
 }
 
 // Memory may run out in any decoder, however well the bounds hold: the picture then shows the
@@ -133,16 +133,26 @@ std::string orPictureError(const Render& render_panel) {
 
 }  // namespace
 
-std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop) {
-    return orPictureError([&] { return render(picture_bytes, side, backdrop); });
+std::string PanelMaker::renderPanelJpeg(std::string_view picture_bytes, int side,
+                                        Backdrop backdrop) {
+    return orPictureError([&] { return render(picture_bytes, side, backdrop, memory); });
 }
 
-std::string renderPanelJpegOfFile(const std::filesystem::path& path, int side, Backdrop backdrop) {
+std::string PanelMaker::renderPanelJpegOfFile(const std::filesystem::path& path, int side,
+                                              Backdrop backdrop) {
     try {
-        return orPictureError([&] { return renderFile(path, side, backdrop); });
+        return orPictureError([&] { return renderFile(path, side, backdrop, memory); });
     } catch (const std::filesystem::filesystem_error& error) {
         throw PictureError(error.what());
     }
+}
+
+std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop) {
+    return PanelMaker().renderPanelJpeg(picture_bytes, side, backdrop);
+}
+
+std::string renderPanelJpegOfFile(const std::filesystem::path& path, int side, Backdrop backdrop) {
+    return PanelMaker().renderPanelJpegOfFile(path, side, backdrop);
 }
 
 }  // namespace picture

@@ -8,6 +8,10 @@
 
 #include <png.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ByteReader.h"
 #include "DeclaredSize.h"
 #include "PngEssentials.h"
@@ -18,8 +22,8 @@ namespace picture {
 
 // libpng reports a fatal error by calling its error function, which must not return: it longjmps
 // back to the setjmp in prepare or pushRows, which hold nothing with a destructor, so the jump
-// skips no cleanup, and the owner below frees the library's state afterwards. The callbacks libpng calls
-// are plain C as well: they never throw and never allocate.
+// skips no cleanup, and the owner below frees the library's state afterwards. The callbacks libpng
+// calls are plain C as well: they never throw and never allocate.
 
 namespace {
 
@@ -106,6 +110,11 @@ bool prepare(png_structp png, Rows* rows) {
     png_set_user_limits(png, most_side, most_side);
     png_set_chunk_malloc_max(png, most_chunk_bytes);
     png_set_chunk_cache_max(png, 0);
+#if defined(PNG_IGNORE_ADLER32)
+    // The checksum over the inflated rows costs a sixth of inflating them and guards only against
+    // damage in transit, which a damaged stream's structure and each chunk's CRC catch as well.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     return true;
 }
 
@@ -133,15 +142,50 @@ bool pushRows(png_structp png, png_infop info, Rows* rows, const std::string_vie
     throw PictureError(std::string("PNG: ") + rows.message);
 }
 
-// The rows' colours multiplied by their opacity, rounded as Qt rounds them.
-void premultiply(PixelBuffer& picture) {
-    for (std::size_t at = 0; at < picture.pixels.size(); at += 4) {
-        std::uint8_t* pixel = picture.pixels.data() + at;
-        const unsigned alpha = pixel[3];
-        for (int band = 0; band < 3; ++band) {
-            const unsigned product = pixel[band] * alpha;
-            pixel[band] = static_cast<std::uint8_t>((product + (product >> 8) + 0x80) >> 8);
+// The colours of one pixel multiplied by its opacity, rounded as Qt rounds them.
+void premultiplyPixel(std::uint8_t* pixel) {
+    const unsigned alpha = pixel[3];
+    for (int band = 0; band < 3; ++band) {
+        const unsigned product = pixel[band] * alpha;
+        pixel[band] = static_cast<std::uint8_t>((product + (product >> 8) + 0x80) >> 8);
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes, where the rounding above fits: a product and what is
+// added to it stay below 65,536.
+std::size_t premultiplySse2(std::uint8_t* pixels, std::size_t bytes) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    // The opacity lanes keep their own value rather than its square.
+    const __m128i opacity_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    std::size_t at = 0;
+    for (; at + 16 <= bytes; at += 16) {
+        auto* four = reinterpret_cast<__m128i*>(pixels + at);
+        const __m128i samples = _mm_loadu_si128(four);
+        __m128i halves[2] = {_mm_unpacklo_epi8(samples, zero), _mm_unpackhi_epi8(samples, zero)};
+        for (__m128i& words : halves) {
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, 0xFF), 0xFF);
+            const __m128i product = _mm_mullo_epi16(words, alpha);
+            const __m128i rounded = _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), half), 8);
+            words = _mm_or_si128(_mm_and_si128(opacity_lanes, words),
+                                 _mm_andnot_si128(opacity_lanes, rounded));
         }
+        _mm_storeu_si128(four, _mm_packus_epi16(halves[0], halves[1]));
+    }
+    return at;
+}
+#endif
+
+// The rows' colours multiplied by their opacity.
+void premultiply(PixelBuffer& picture) {
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    at = premultiplySse2(picture.pixels.data(), picture.pixels.size());
+#endif
+    for (; at < picture.pixels.size(); at += 4) {
+        premultiplyPixel(picture.pixels.data() + at);
     }
 }
 

@@ -170,6 +170,7 @@ TEST(LanczosResize, RowsArrivingInPiecesOfAnySizeResizeAsTheWholePictureDoes) {
     const Sizes sizes[] = {
         {70, 129, 48, 47}, {33, 600, 31, 7}, {40, 300, 16, 15}, {13, 11, 33, 47}, {9, 1, 5, 1},
     };
+    ResizeMemory memory;
     for (const Sizes& size : sizes) {
         const int bands = 3;
         const std::size_t row_bytes = static_cast<std::size_t>(size.width) * bands;
@@ -185,14 +186,44 @@ TEST(LanczosResize, RowsArrivingInPiecesOfAnySizeResizeAsTheWholePictureDoes) {
                 given += rows;
                 return rows;
             };
-            const PixelBuffer first =
-                lanczosShrinkRows(read_rows, size.width, size.height, bands, size.out_height);
+            const PixelBuffer first = lanczosShrinkRows(read_rows, size.width, size.height, bands,
+                                                        size.out_height, memory);
             EXPECT_EQ(lanczosResize(first.pixels.data(), first.width, first.height, bands,
                                     size.out_width, size.out_height)
                           .pixels,
                       whole.pixels)
                 << size.width << "x" << size.height << " in pieces of " << piece;
         }
+    }
+}
+
+// Rows handed over one at a time are the rows of the whole result, whichever pass comes last: a
+// resampling one (growing the height, or only the height changing), a transposing one (shrinking
+// the height, or only the width changing), or none; and with the memory kept from pictures of
+// other sizes.
+TEST(LanczosResize, RowsHandedOverAreTheRowsOfTheWholeResult) {
+    const Sizes sizes[] = {
+        {64, 64, 300, 300}, {300, 200, 120, 90}, {50, 40, 50, 70}, {50, 40, 80, 40}, {17, 9, 17, 9},
+    };
+    ResizeMemory memory;
+    for (const Sizes& size : sizes) {
+        const int bands = 4;
+        const auto input = noise(static_cast<std::size_t>(size.width) * size.height * bands,
+                                 static_cast<unsigned>(size.width));
+        const PixelBuffer whole = lanczosResize(input.data(), size.width, size.height, bands,
+                                                size.out_width, size.out_height);
+        std::vector<std::uint8_t> rows;
+        int next = 0;
+        lanczosResizeRows(
+            input.data(), size.width, size.height, bands, size.out_width, size.out_height,
+            [&](const std::uint8_t* row, int y) {
+                EXPECT_EQ(y, next++);
+                rows.insert(rows.end(), row,
+                            row + static_cast<std::size_t>(size.out_width) * bands);
+            },
+            memory);
+        EXPECT_EQ(rows, whole.pixels) << size.width << "x" << size.height << " to "
+                                      << size.out_width << "x" << size.out_height;
     }
 }
 
@@ -207,7 +238,8 @@ TEST(LanczosResize, RowsEndingBeforeThePicturesHeightFail) {
         given += 1;
         return std::min(count, 1);
     };
-    EXPECT_THROW(lanczosShrinkRows(read_rows, 10, 300, 3, 20), PictureError);
+    ResizeMemory memory;
+    EXPECT_THROW(lanczosShrinkRows(read_rows, 10, 300, 3, 20, memory), PictureError);
 }
 
 }  // namespace

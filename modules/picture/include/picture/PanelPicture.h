@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "picture/LanczosResize.h"
 #include "picture/PictureError.h"
 
 namespace picture {
@@ -30,5 +31,18 @@ std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop b
 // as renderPanelJpeg does, and when the file can't be read or changes while it is.
 std::string renderPanelJpegOfFile(const std::filesystem::path& path, int side,
                                   Backdrop backdrop = {});
+
+// Makes panels one after another as renderPanelJpeg and renderPanelJpegOfFile do, keeping what
+// resizing one leaves for the next (see ResizeMemory): the window makes all of its panels with
+// one. One thread at a time.
+class PanelMaker {
+public:
+    std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop = {});
+    std::string renderPanelJpegOfFile(const std::filesystem::path& path, int side,
+                                      Backdrop backdrop = {});
+
+private:
+    ResizeMemory memory;
+};
 
 }  // namespace picture
