@@ -19,7 +19,6 @@
 #include "picture/PanelPicture.h"
 
 using crawler::CrawlerSettings;
-using crawler::SucculentCrawler;
 using entrystore::DataDirLock;
 using entrystore::EntryStore;
 using picture::PictureError;
@@ -296,11 +295,9 @@ void Halvorin::startUpdate() {
 void Halvorin::update() {
     try {
         // The lock taken on the click; without one (update() called directly) the crawler takes it.
-        if (std::optional<DataDirLock> lock = std::exchange(writer_lock, std::nullopt)) {
-            crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings, std::move(*lock));
-        } else {
-            crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings);
-        }
+        std::optional<DataDirLock> lock = std::exchange(writer_lock, std::nullopt);
+        // A module that can't be loaded fails the update as a crawler that can't be made does.
+        crawler_handle = crawler_module.factory().make(crawler_settings, std::move(lock));
         do {
             emit statusIssued(progress_status.arg(crawler_handle->pagePointer() + 2)
                                   .arg(crawler_handle->pageUrls().size()));

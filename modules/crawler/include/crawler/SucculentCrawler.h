@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "crawler/Crawler.h"
+#include "crawler/CrawlerSettings.h"
 #include "crawler/Fetcher.h"
 #include "crawler/HeaderSet.h"
 #include "crawler/HtmlDocument.h"
@@ -18,29 +20,13 @@
 
 namespace crawler {
 
-// Where and how a crawl runs. The defaults are the program's; tests point it at a local server,
-// make it deterministic and take the pauses out.
-struct CrawlerSettings {
-    // Scheme, host and optional port, without a trailing slash.
-    std::string site_root = defaultSiteRoot();
-    std::filesystem::path savedir = entrystore::EntryStore::defaultDataDir();
-    FetchLimits fetch_limits;
-    // Called after every item with a pause drawn from [0, 1) seconds.
-    std::function<void(std::chrono::duration<double>)> pause = sleepFor;
-    // Seeds the random source; unset draws a seed from the system.
-    std::optional<std::uint32_t> seed;
-
-    static std::string defaultSiteRoot();
-    static void sleepFor(std::chrono::duration<double> duration);
-};
-
 // Walks the site's list pages one per next() call, storing every plant listed there. Constructing
 // it reads the page count. Every failure throws (CrawlError, or std::filesystem::filesystem_error
 // from storing) and ends the current step; entries stored before it stay.
 //
 // A crawler is the data directory's one writer: it holds the directory's DataDirLock for its whole
 // life, so a second update, in this process or another, can't start while it exists.
-class SucculentCrawler {
+class SucculentCrawler : public Crawler {
 public:
     // Takes the lock first; throws CrawlError, before any request, while another writer holds it.
     explicit SucculentCrawler(CrawlerSettings settings = {});
@@ -49,13 +35,13 @@ public:
     SucculentCrawler(CrawlerSettings settings, entrystore::DataDirLock writer_lock);
 
     // Crawls the next list page and returns false, or returns true when no page is left.
-    bool next();
+    bool next() override;
 
     const std::vector<std::string> referer_list;
     const std::vector<std::string> ua_list;
 
-    const std::vector<std::string>& pageUrls() const { return page_urls; }
-    long pagePointer() const { return page_pointer; }
+    const std::vector<std::string>& pageUrls() const override { return page_urls; }
+    long pagePointer() const override { return page_pointer; }
 
 private:
     std::vector<std::string> getAllPageUrls();
