@@ -7,6 +7,7 @@
 
 #include "ApplicationArguments.h"
 #include "Halvorin.h"
+#include "OpenGlSetting.h"
 #include "ScreenScaling.h"
 #include "WindowsFonts.h"
 
@@ -15,6 +16,7 @@ using crawler::CrawlerSettings;
 int runHalvorin(int argc, char** argv, CrawlerSettings crawler_settings,
                 const std::function<void(Halvorin&)>& shown) {
     scaleWithTheScreen();
+    leaveOpenGlUnloaded();
     ApplicationArguments arguments(argc, argv, defaultPlatform());
     QApplication app(arguments.count(), arguments.values());
     useWindowsFonts();
