@@ -2,16 +2,16 @@
 //
 //   halvorin_first_frame program|floor <working directory> [idle]
 //
-// Prints CLOCK_MONOTONIC at that frame in nanoseconds, for the parent that noted the time before
-// starting it (halvorin_startup_floor), then quits; with "idle" it first waits as a user would and
+// Prints the time of that frame (see FirstFrameClock.h) for halvorin_startup_floor, or under Wine
+// for scripts/windows/bench-startup.sh, then quits; with "idle" it first waits as a user would and
 // prints its resident memory too. Linked like the program, with no benchmark support, so that it
 // maps what the program maps.
 //
 // The floor is the least a Qt program can do to show this window: the same widgets with the same
 // texts in the same grid, title, window icon and high-density settings, and the start-up icon
-// decoded and scaled by Qt itself. It draws no OpenGL either, as the program does not.
+// decoded and scaled by Qt itself, on the program's platform with its fonts. It draws no OpenGL
+// either, as the program does not.
 #include <cstring>
-#include <ctime>
 #include <iostream>
 
 #include <QApplication>
@@ -28,20 +28,16 @@
 #include <QWidget>
 
 #include "Application.h"
+#include "ApplicationArguments.h"
+#include "FirstFrameClock.h"
 #include "Halvorin.h"
 #include "OpenGlSetting.h"
-#include "ProcessStatus.h"
 #include "ScreenScaling.h"
+#include "WindowsFonts.h"
 
 namespace {
 
 constexpr int idle_milliseconds = 300;
-
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
-}
 
 // Sees the window's first paint. Painting and flushing a frame happen in one go, so a call queued
 // from the paint runs once the frame is on its way to the screen.
@@ -62,14 +58,14 @@ public:
 
 private:
     void report() {
-        std::cout << monotonicNanoseconds();
+        std::cout << firstFrameStamp();
         if (!idle_after) {
             std::cout << std::endl;
             QCoreApplication::quit();
             return;
         }
         QTimer::singleShot(idle_milliseconds, [] {
-            std::cout << ' ' << statusKilobytes("VmRSS") << std::endl;
+            std::cout << ' ' << residentKilobytes() << std::endl;
             QCoreApplication::quit();
         });
     }
@@ -82,7 +78,10 @@ private:
 int runFloor(int argc, char** argv, bool idle) {
     scaleWithTheScreen();
     leaveOpenGlUnloaded();
-    QApplication app(argc, argv);
+    // The program's platform and fonts: the floor shows the same texts the same way.
+    ApplicationArguments arguments(argc, argv, defaultPlatform());
+    QApplication app(arguments.count(), arguments.values());
+    useWindowsFonts();
     const QString icon = QStringLiteral("resources/icon/icon.png");
     QWidget window;
     window.setWindowTitle(QStringLiteral("Brinmoor-微信公众号:Ostrevo"));

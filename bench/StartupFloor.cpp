@@ -174,15 +174,23 @@ void idleMemory(const fs::path& child, const fs::path& root, const Setting& sett
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : default_rounds;
-    const fs::path child =
-        fs::read_symlink("/proc/self/exe").parent_path() / "halvorin_first_frame";
     const BenchSite empty;
     const BenchSite large;
     const std::string picture = makeJpeg(120, 90, QColor(90, 140, 60));
     for (int entry = 0; entry < large_collection; ++entry) {
         large.addEntry("多肉" + std::to_string(entry), picture);
     }
+    if (argc == 3 && std::strcmp(argv[1], "--layout") == 0) {
+        const fs::path folder = argv[2];
+        fs::create_directories(folder);
+        fs::copy(empty.root(), folder / "empty", fs::copy_options::recursive);
+        fs::copy(large.root(), folder / ("entries-" + std::to_string(large_collection)),
+                 fs::copy_options::recursive);
+        return 0;
+    }
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : default_rounds;
+    const fs::path child =
+        fs::read_symlink("/proc/self/exe").parent_path() / "halvorin_first_frame";
     std::vector<std::string> platforms = {"offscreen"};
     // Whether an X server is there is the caller's to say, through the usual variable.
     if (const char* display = std::getenv("DISPLAY"); display != nullptr && *display != '\0') {

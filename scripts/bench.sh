@@ -32,6 +32,13 @@ source scripts/xvfb.sh
 xvfb_dir=$(mktemp -d)
 if command -v Xvfb >/dev/null && start_xvfb "$xvfb_dir"; then
     DISPLAY=$display "$build/bench/halvorin_startup_floor" 2>/dev/null >"$results/startup_floor.jsonl"
+    # The same under Wine, when the Windows build is there (scripts/windows/build.sh).
+    if [ -x build/windows/bin/halvorin_first_frame.exe ] && command -v wine >/dev/null; then
+        echo "Timing start-up against the floor under Wine..." >&2
+        "$build/bench/halvorin_startup_floor" --layout "$xvfb_dir/layout" 2>/dev/null
+        DISPLAY=$display scripts/windows/bench-startup.sh "$xvfb_dir/layout" 11 \
+            >"$results/startup_floor_wine.jsonl"
+    fi
     kill "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null || true
 else
