@@ -23,9 +23,11 @@ const CrawlerFactory& CrawlerModule::factory() {
     if (entry == nullptr) {
         throw CrawlerModuleError(module_file.u8string() + " has no " + crawler_factory_entry);
     }
-    const CrawlerFactory* made = reinterpret_cast<CrawlerFactoryEntry>(entry)();
+    const CrawlerFactory* made =
+        reinterpret_cast<CrawlerFactoryEntry>(entry)(HALVORIN_CRAWLER_INTERFACE);
     if (made == nullptr) {
-        throw CrawlerModuleError(module_file.u8string() + " made no crawler factory");
+        throw CrawlerModuleError(module_file.u8string() + " is from another build than " +
+                                 HALVORIN_CRAWLER_INTERFACE);
     }
     library = std::move(opened);
     loaded_factory = made;

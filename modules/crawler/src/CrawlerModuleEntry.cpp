@@ -1,5 +1,6 @@
 // Built into the crawler module alone: the factory it hands out, through the one function it
 // exports.
+#include <cstring>
 #include <utility>
 
 #include "crawler/CrawlerFactory.h"
@@ -23,7 +24,7 @@ public:
 
 }  // namespace
 
-extern "C" const crawler::CrawlerFactory* halvorinCrawlerFactory() {
+extern "C" const crawler::CrawlerFactory* halvorinCrawlerFactory(const char* crawler_interface) {
     static const SucculentCrawlerFactory factory;
-    return &factory;
+    return std::strcmp(crawler_interface, HALVORIN_CRAWLER_INTERFACE) == 0 ? &factory : nullptr;
 }

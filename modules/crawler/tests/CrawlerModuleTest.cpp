@@ -13,10 +13,12 @@ namespace {
 
 class CrawlerModuleTest : public ::testing::Test, public SiteFixture {};
 
-// What the loader refuses, each with the error an update fails with, and again on a second try.
+// What the loader refuses, each with the error an update fails with, and again on a second try:
+// no file, a file that is no library, and a module of another build.
 TEST_F(CrawlerModuleTest, RefusesWhatIsNoModule) {
     std::ofstream(root / "text.so") << "not a library";
-    for (const fs::path& file : {root / "missing.so", root / "text.so"}) {
+    for (const fs::path& file :
+         {root / "missing.so", root / "text.so", fs::u8path(OTHER_BUILD_MODULE_FILE)}) {
         SCOPED_TRACE(file.u8string());
         CrawlerModule module(file);
         EXPECT_THROW(module.factory(), CrawlerModuleError);

@@ -22,8 +22,9 @@ protected:
     ~CrawlerFactory() = default;
 };
 
-// The one function the crawler module exports, by this name.
-using CrawlerFactoryEntry = const CrawlerFactory* (*)();
+// The one function the crawler module exports, by this name. It hands out its factory only to a
+// program of its own build, which names its build's crawler interface; to another it gives null.
+using CrawlerFactoryEntry = const CrawlerFactory* (*)(const char* crawler_interface);
 inline constexpr const char* crawler_factory_entry = "halvorinCrawlerFactory";
 
 }  // namespace crawler
