@@ -219,27 +219,37 @@ def main():
         if not os.path.exists(path):
             continue
         with open(path) as lines:
-            for line in lines:
-                row = json.loads(line)
-                where = {"offscreen": "offscreen", "xcb": "X server", "windows": "Windows"}.get(
-                    row["platform"], row["platform"])
-                if row["kind"] == "startup":
-                    entries = "empty" if row["entries"] == 0 else f"{row['entries']:,} entries"
-                    scale = f"{float(row['scale']) * 100:.0f} %"
-                    ratio = row["ratio"]
-                    rows.append((f"Start-up to first frame vs floor ({system}): {where}, {scale}, {entries} *",
-                                 ms(row["program_ms"]), "-", ms(row["floor_ms"]), "-",
-                                 f"{ratio:.3f} ({row['ratio_min']:.2f}-{row['ratio_max']:.2f})",
-                                 f"<= {STARTUP_FLOOR_TARGET:.2f}x floor",
-                                 "yes" if ratio <= STARTUP_FLOOR_TARGET else "no"))
-                elif row["kind"] == "idle_rss" and row["what"] == "program":
-                    value = row["idle_rss_mb"]
-                    rows.append((f"Resident memory idle after start-up ({system}): {where}, MB",
-                                 ms(value), "-", "-", "-", "-", f"<= {STARTUP_IDLE_TARGET_MB} MB",
-                                 "yes" if 0 <= value <= STARTUP_IDLE_TARGET_MB else "no"))
-                elif row["kind"] == "idle_rss":
-                    rows.append((f"Resident memory idle, the floor ({system}): {where}, MB",
-                                 ms(row["idle_rss_mb"]), "-", "-", "-", "-", "-", "-"))
+            measured = [json.loads(line) for line in lines if line.strip()]
+        floor_rss = {row["platform"]: row["idle_rss_mb"] for row in measured
+                     if row["kind"] == "idle_rss" and row["what"] == "floor"}
+        for row in measured:
+            where = {"offscreen": "offscreen", "xcb": "X server", "windows": "Windows"}.get(
+                row["platform"], row["platform"])
+            if row["kind"] == "startup":
+                entries = "empty" if row["entries"] == 0 else f"{row['entries']:,} entries"
+                scale = f"{float(row['scale']) * 100:.0f} %"
+                ratio = row["ratio"]
+                rows.append((f"Start-up to first frame vs floor ({system}): {where}, {scale}, {entries} *",
+                             ms(row["program_ms"]), "-", ms(row["floor_ms"]), "-",
+                             f"{ratio:.3f} ({row['ratio_min']:.2f}-{row['ratio_max']:.2f})",
+                             f"<= {STARTUP_FLOOR_TARGET:.2f}x floor",
+                             "yes" if ratio <= STARTUP_FLOOR_TARGET else "no"))
+            elif row["kind"] == "idle_rss" and row["what"] == "program":
+                value = row["idle_rss_mb"]
+                floor = floor_rss.get(row["platform"])
+                ratio = value / floor if floor else None
+                # Wine's working set holds Wine's own mappings: there only the floor's is a
+                # measure.
+                if system == "Wine":
+                    target = f"<= {STARTUP_FLOOR_TARGET:.2f}x floor"
+                    met = ratio is not None and ratio <= STARTUP_FLOOR_TARGET
+                else:
+                    target = f"<= {STARTUP_IDLE_TARGET_MB} MB"
+                    met = 0 <= value <= STARTUP_IDLE_TARGET_MB
+                rows.append((f"Resident memory idle after start-up ({system}): {where}, MB",
+                             ms(value), "-", ms(floor), "-",
+                             f"{ratio:.3f}" if ratio is not None else "-", target,
+                             "yes" if met else "no"))
 
     hostile_path = os.path.join(results, "hostile.jsonl")
     if os.path.exists(hostile_path):
