@@ -8,7 +8,7 @@ namespace fs = std::filesystem;
 
 namespace crawler {
 
-CrawlerModule::CrawlerModule() : CrawlerModule(besideProgram()) {}
+CrawlerModule::CrawlerModule() = default;
 
 CrawlerModule::CrawlerModule(fs::path file) : module_file(std::move(file)) {}
 
@@ -17,6 +17,10 @@ CrawlerModule::~CrawlerModule() = default;
 const CrawlerFactory& CrawlerModule::factory() {
     if (loaded_factory != nullptr) {
         return *loaded_factory;
+    }
+    // Found on first use, so that a program that can't be found fails its update, not its start.
+    if (module_file.empty()) {
+        module_file = besideProgram();
     }
     auto opened = std::make_unique<SharedLibrary>(module_file);
     const SharedLibrary::Function entry = opened->function(crawler_factory_entry);

@@ -35,9 +35,11 @@ public:
     // lacks the factory; a later call tries again.
     const CrawlerFactory& factory();
 
+    // Throws CrawlerModuleError when the running program's file can't be told.
     static std::filesystem::path besideProgram();
 
 private:
+    // Empty for the module beside the running program until its first use.
     std::filesystem::path module_file;
     std::unique_ptr<SharedLibrary> library;
     const CrawlerFactory* loaded_factory = nullptr;
