@@ -7,6 +7,7 @@
 
 #include "ApplicationArguments.h"
 #include "Halvorin.h"
+#include "OpenGlSetting.h"
 #include "ScreenScaling.h"
 #include "UpdateTrayIcon.h"
 #include "WindowsFonts.h"
@@ -16,6 +17,7 @@ using crawler::CrawlerSettings;
 int runHalvorin(int argc, char** argv, CrawlerSettings crawler_settings,
                 const std::function<void(Halvorin&)>& shown) {
     scaleAsTheDesktopSays();
+    leaveOpenGlUnloaded();
     ApplicationArguments arguments(argc, argv, defaultPlatform());
     QApplication app(arguments.count(), arguments.values());
     useWindowsFonts();

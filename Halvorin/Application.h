@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "crawler/SucculentCrawler.h"
+#include "crawler/CrawlerSettings.h"
 
 class Halvorin;
 

@@ -21,7 +21,6 @@
 
 using crawler::CrawlerSettings;
 using crawler::max_page_count;
-using crawler::SucculentCrawler;
 using entrystore::DataDirLock;
 using entrystore::EntryStore;
 using picture::PictureError;
@@ -302,11 +301,9 @@ void Halvorin::startUpdate() {
 void Halvorin::update() {
     try {
         // The lock taken on the click; without one (update() called directly) the crawler takes it.
-        if (std::optional<DataDirLock> lock = std::exchange(writer_lock, std::nullopt)) {
-            crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings, std::move(*lock));
-        } else {
-            crawler_handle = std::make_unique<SucculentCrawler>(crawler_settings);
-        }
+        std::optional<DataDirLock> lock = std::exchange(writer_lock, std::nullopt);
+        // A module that can't be loaded fails the update as a crawler that can't be made does.
+        crawler_handle = crawler_module.factory().make(crawler_settings, std::move(lock));
         do {
             const qint64 page = crawler_handle->pagePointer() + 2;
             const auto pages = static_cast<qint64>(crawler_handle->pageUrls().size());

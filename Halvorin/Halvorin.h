@@ -13,7 +13,9 @@
 #include <QWidget>
 
 #include "PanelColours.h"
-#include "crawler/SucculentCrawler.h"
+#include "crawler/Crawler.h"
+#include "crawler/CrawlerModule.h"
+#include "crawler/CrawlerSettings.h"
 #include "entrystore/DataDirLock.h"
 #include "entrystore/EntryStore.h"
 #include "picture/PanelPicture.h"
@@ -106,6 +108,8 @@ private:
     std::thread worker;
     // Taken on the GUI thread when a click starts an update, then handed to its crawler.
     std::optional<entrystore::DataDirLock> writer_lock;
+    // Loaded by the first update's worker; outlives every crawler it made.
+    crawler::CrawlerModule crawler_module;
     // Owned by the worker for the whole of an update.
-    std::unique_ptr<crawler::SucculentCrawler> crawler_handle;
+    std::unique_ptr<crawler::Crawler> crawler_handle;
 };

@@ -38,7 +38,6 @@ NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* p
     line_edit->installEventFilter(this);
     connect(this, &NameCompleter::listingReady, this, &NameCompleter::adopt, Qt::QueuedConnection);
     lister = std::make_unique<CoalescingWorker>([this] { listCollection(); });
-    refresh();
 }
 
 NameCompleter::~NameCompleter() {
@@ -47,7 +46,9 @@ NameCompleter::~NameCompleter() {
 }
 
 void NameCompleter::refresh() {
+    listing_under_way = true;
     lister->request();
+    emit listingRequested();
 }
 
 void NameCompleter::listCollection() {
@@ -65,6 +66,7 @@ void NameCompleter::listCollection() {
 }
 
 void NameCompleter::adopt() {
+    listing_under_way = false;
     std::shared_ptr<const NameIndex> index;
     std::shared_ptr<const DescriptionIndex> descriptions;
     {
@@ -83,10 +85,22 @@ void NameCompleter::adopt() {
 }
 
 bool NameCompleter::eventFilter(QObject* watched, QEvent* event) {
-    // The popup closing hands the focus back too; the collection has not changed for that.
-    if (watched == line_edit && event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        refresh();
+    if (watched == line_edit && event->type() == QEvent::FocusIn) {
+        refreshOnFocus(*static_cast<QFocusEvent*>(event));
+    } else if (watched == line_edit && event->type() == QEvent::Paint && !painted) {
+        painted = true;
+        listing_under_way = true;
+        // Queued: it runs once this paint has ended and the frame has been flushed.
+        QMetaObject::invokeMethod(this, &NameCompleter::refresh, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void NameCompleter::refreshOnFocus(const QFocusEvent& focus) {
+    // Before the first paint the first listing is still to come, and while one is under way it
+    // lists the collection as it is now. The popup closing hands the focus back too; the
+    // collection has not changed for that.
+    if (painted && !listing_under_way && focus.reason() != Qt::PopupFocusReason) {
+        refresh();
+    }
 }

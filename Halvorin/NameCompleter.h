@@ -11,6 +11,7 @@
 #include "namesearch/NameIndex.h"
 
 class QCompleter;
+class QFocusEvent;
 class QLineEdit;
 class ProposalModel;
 
@@ -19,9 +20,11 @@ class ProposalModel;
 // choosing any row puts its entry's name in the field and queries nothing.
 //
 // The proposals follow the collection without a directory watch: the folder is listed and every
-// record read again whenever the field gains focus and whenever refresh() is called (the window
-// calls it when an update ends). Listing, reading and indexing run on a thread of their own; a
-// keystroke only reads the indexes.
+// record read again whenever refresh() is called (the window calls it when an update ends) and
+// whenever the field gains focus while no listing is under way. The first listing starts once the
+// field has been painted, so that it never delays the window's first frame; the focus the field
+// gets when the window first becomes active comes while it runs, and starts no second one.
+// Listing, reading and indexing run on a thread of their own; a keystroke only reads the indexes.
 class NameCompleter : public QObject {
     Q_OBJECT
 
@@ -35,6 +38,8 @@ public:
     void refresh();
 
 signals:
+    // A listing was asked for, on this thread.
+    void listingRequested();
     // A new listing is in use.
     void namesRefreshed();
     // From the listing thread: a new listing waits to be taken into use.
@@ -48,6 +53,8 @@ private:
     void adopt();
     // Runs on the listing thread.
     void listCollection();
+    // The field's focus asks for a listing unless one is under way already.
+    void refreshOnFocus(const QFocusEvent& focus);
 
     QLineEdit* line_edit;
     // Never changed after construction, so the listing thread reads it without a lock.
@@ -60,4 +67,8 @@ private:
     std::shared_ptr<const namesearch::NameIndex> listed;
     std::shared_ptr<const namesearch::DescriptionIndex> listed_descriptions;
     std::unique_ptr<CoalescingWorker> lister;
+    // Set once the field has been painted and the first listing asked for.
+    bool painted = false;
+    // From a request until its listing is in use, on this thread.
+    bool listing_under_way = false;
 };

@@ -1,5 +1,6 @@
 #include "ApplicationArguments.h"
 #include "FilledSymbols.h"
+#include "OpenGlSetting.h"
 
 // Qt 5 follows the system's dark mode only when asked to. With 2 it takes a dark palette when apps
 // are set to dark, and a light one again when they are set back, while the program runs; 1 would
@@ -15,3 +16,6 @@ std::string defaultPlatform() {
 QString colourEmojiFamily() {
     return QStringLiteral("Segoe UI Emoji");
 }
+
+// The Windows platform plugin loads OpenGL only for a window that asks for it.
+void leaveOpenGlUnloaded() {}

@@ -63,6 +63,9 @@ COMPLETION_MEMORY_TARGET_MB = 5.0
 # scale, at 100,000.
 DESCRIPTION_MEMORY = "BM_DescriptionIndexMemory/"
 DESCRIPTION_MEMORY_TARGET_RATIO = 2.0
+# Start-up within a tenth of the floor's, everywhere measured; idle memory as offscreen.
+STARTUP_FLOOR_TARGET = 1.10
+STARTUP_IDLE_TARGET_MB = 60
 
 
 def load(path):
@@ -124,6 +127,15 @@ def ms(value):
     if value < 0.01:
         return f"{value:.5f}"
     return f"{value:.3f}" if value < 1 else f"{value:.2f}" if value < 100 else f"{value:.0f}"
+
+
+def floor_rounds(results):
+    path = os.path.join(results, "startup_floor.jsonl")
+    if not os.path.exists(path):
+        return None
+    with open(path) as lines:
+        return next((json.loads(line)["rounds"] for line in lines
+                     if json.loads(line)["kind"] == "startup"), None)
 
 
 def main():
@@ -222,6 +234,45 @@ def main():
             rows.append((label, ms(value), "-", "-", "-", "-", f"<= {limit} {unit}",
                          "yes" if 0 <= value <= limit else "no"))
 
+    # Start-up against the floor, a Qt program showing the same widgets the least costly way: both
+    # timed to their first flushed frame in alternating turns, ratio the median of each pair's.
+    for file_name, system in (("startup_floor.jsonl", "Linux"), ("startup_floor_wine.jsonl", "Wine")):
+        path = os.path.join(results, file_name)
+        if not os.path.exists(path):
+            continue
+        with open(path) as lines:
+            measured = [json.loads(line) for line in lines if line.strip()]
+        floor_rss = {row["platform"]: row["idle_rss_mb"] for row in measured
+                     if row["kind"] == "idle_rss" and row["what"] == "floor"}
+        for row in measured:
+            where = {"offscreen": "offscreen", "xcb": "X server", "windows": "Windows"}.get(
+                row["platform"], row["platform"])
+            if row["kind"] == "startup":
+                entries = "empty" if row["entries"] == 0 else f"{row['entries']:,} entries"
+                scale = f"{float(row['scale']) * 100:.0f} %"
+                ratio = row["ratio"]
+                rows.append((f"Start-up to first frame vs floor ({system}): {where}, {scale}, {entries} *",
+                             ms(row["program_ms"]), "-", ms(row["floor_ms"]), "-",
+                             f"{ratio:.3f} ({row['ratio_min']:.2f}-{row['ratio_max']:.2f})",
+                             f"<= {STARTUP_FLOOR_TARGET:.2f}x floor",
+                             "yes" if ratio <= STARTUP_FLOOR_TARGET else "no"))
+            elif row["kind"] == "idle_rss" and row["what"] == "program":
+                value = row["idle_rss_mb"]
+                floor = floor_rss.get(row["platform"])
+                ratio = value / floor if floor else None
+                # Wine's working set holds Wine's own mappings: there only the floor's is a
+                # measure.
+                if system == "Wine":
+                    target = f"<= {STARTUP_FLOOR_TARGET:.2f}x floor"
+                    met = ratio is not None and ratio <= STARTUP_FLOOR_TARGET
+                else:
+                    target = f"<= {STARTUP_IDLE_TARGET_MB} MB"
+                    met = 0 <= value <= STARTUP_IDLE_TARGET_MB
+                rows.append((f"Resident memory idle after start-up ({system}): {where}, MB",
+                             ms(value), "-", ms(floor), "-",
+                             f"{ratio:.3f}" if ratio is not None else "-", target,
+                             "yes" if met else "no"))
+
     hostile_path = os.path.join(results, "hostile.jsonl")
     if os.path.exists(hostile_path):
         with open(hostile_path) as lines:
@@ -252,7 +303,7 @@ def main():
     print(f"{context.get('num_cpus', '?')} CPUs, load average {load_average or '?'} at the start. "
           "Times per iteration: medians of 5 repetitions; * medians of "
           f"{len(turns)} short turns taken alternately with the peer, ratio the median of theirs. Start-up and memory: medians of {startup.get('runs', '?') if os.path.exists(startup_path) else '?'} "
-          f"starts. Pictures: the least CPU time of 3 runs, each in a fresh process, and the highest peak. Peers: {versions or 'not run'}.")
+          f"starts; against the floor, medians of {floor_rounds(results) or '?'} alternating pairs, ratio the median of each pair's (min-max). Pictures: the least CPU time of 3 runs, each in a fresh process, and the highest peak. Peers: {versions or 'not run'}.")
 
 
 if __name__ == "__main__":

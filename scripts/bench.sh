@@ -25,6 +25,28 @@ echo "Running the benchmarks, 5 repetitions each..." >&2
 echo "Measuring start-up and memory..." >&2
 "$build/bench/halvorin_startup_probe" 2>/dev/null >"$results/startup.json"
 
+# Start-up against its floor, offscreen and on a virtual X server: the program and the floor in
+# turns, each timed to its first flushed frame.
+echo "Timing start-up against the floor, offscreen and on Xvfb..." >&2
+source scripts/xvfb.sh
+xvfb_dir=$(mktemp -d)
+if command -v Xvfb >/dev/null && start_xvfb "$xvfb_dir"; then
+    DISPLAY=$display "$build/bench/halvorin_startup_floor" 2>/dev/null >"$results/startup_floor.jsonl"
+    # The same under Wine, when the Windows build is there (scripts/windows/build.sh).
+    if [ -x build/windows/bin/halvorin_first_frame.exe ] && command -v wine >/dev/null; then
+        echo "Timing start-up against the floor under Wine..." >&2
+        "$build/bench/halvorin_startup_floor" --layout "$xvfb_dir/layout" 2>/dev/null
+        DISPLAY=$display scripts/windows/bench-startup.sh "$xvfb_dir/layout" 11 \
+            >"$results/startup_floor_wine.jsonl"
+    fi
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null || true
+else
+    echo "No Xvfb: start-up timed offscreen only." >&2
+    env -u DISPLAY "$build/bench/halvorin_startup_floor" 2>/dev/null >"$results/startup_floor.jsonl"
+fi
+rm -rf "$xvfb_dir"
+
 echo "Measuring hostile pictures and the costliest each bound lets through..." >&2
 "$build/bench/halvorin_hostile_probe" 2>/dev/null >"$results/hostile.jsonl"
 # The panel of a screen at 200 %, where the same pictures are drawn at 600 x 600.

@@ -113,7 +113,7 @@ update_and_query() {
 install() {
     wine "$installer" /S
     for file in Halvorin.exe Halvorin-launcher.exe Uninstall.exe Qt5Core.dll platforms/qwindows.dll \
-                resources/icon/icon.png LICENSE.txt notices/README.txt; do
+                halvorin-crawler.dll resources/icon/icon.png LICENSE.txt notices/README.txt; do
         [ -f "$program_dir/$file" ] || fail "$file was not installed"
     done
 }

@@ -95,6 +95,33 @@ protected:
     }
 };
 
+// The collection is listed once at start-up, after the first frame: neither the window's
+// activation nor focus moving while a listing is under way starts another. Once it is in use, the
+// field's focus lists again.
+TEST_F(CompletionTest, StartUpListsOnceAfterTheFirstPaint) {
+    placeEntry("熊童子", makeJpeg(60, 60, Qt::red), elevenLines("熊童子"));
+    Halvorin window;
+    QSignalSpy requested(completer(window), &NameCompleter::listingRequested);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requested.count(), 0) << "listed before the window was painted";
+
+    open(window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requested.count(), 1);
+
+    QSignalSpy listed(completer(window), &NameCompleter::namesRefreshed);
+    auto* button = widget<QPushButton>(window, "button_find");
+    button->setFocus();
+    field(window)->setFocus();
+    EXPECT_EQ(requested.count(), 2);
+    button->setFocus();
+    field(window)->setFocus();
+    EXPECT_EQ(requested.count(), 2) << "a second listing while one is under way";
+    ASSERT_TRUE(listed.wait(10'000));
+    refocus(window);
+    EXPECT_EQ(requested.count(), 3);
+}
+
 TEST_F(CompletionTest, ChoosingAProposalFillsTheFieldAndQueriesNothing) {
     placeEntry("熊童子", makeJpeg(60, 60, Qt::red), elevenLines("熊童子"));
     placeEntry("熊童子锦", makeJpeg(60, 60, Qt::blue), elevenLines("熊童子锦"));

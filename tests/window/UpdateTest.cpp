@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QDir>
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -168,6 +169,34 @@ TEST_F(UpdateTest, ClosingTheWindowKeepsTheProgramUntilEveryEntryIsWritten) {
                   SiteFixture::pictureOf(plant.id));
         EXPECT_TRUE(fs::exists(dataDir() / ("Plant " + plant.id) / "info.pkl"));
     }
+}
+
+// The crawler is a module the program loads from beside itself on the first update. A program
+// copied away from it still starts, and its update fails as one whose crawler can't be made: no
+// request, the status line as it was, and the update over, so the window closes.
+TEST_F(UpdateTest, WithoutTheCrawlerModuleBesideItTheUpdateFailsAtOnce) {
+    site.servePages({plants("m", 1)});
+    const fs::path built(QStringLiteral(CLOSE_DURING_UPDATE_BINARY).toStdWString());
+    const fs::path alone = root / "without-crawler" / built.filename();
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(built, alone);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // On Windows the DLLs and Qt's plugins stay where the program was built; the crawler module is
+    // looked for beside the program alone.
+    const QString built_folder = QString::fromStdWString(built.parent_path().wstring());
+    environment.insert("PATH", built_folder + QDir::listSeparator() + environment.value("PATH"));
+    environment.insert("QT_PLUGIN_PATH", built_folder);
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QString::fromStdString(root.path().string()));
+    program.start(QString::fromStdWString(alone.wstring()),
+                  {QString::fromStdString(site.server.root()), "-platform", "offscreen"});
+    ASSERT_TRUE(program.waitForFinished(60'000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), idle);
+    EXPECT_TRUE(site.requestedPaths().empty());
+    EXPECT_TRUE(fs::is_empty(dataDir()));
 }
 
 }  // namespace

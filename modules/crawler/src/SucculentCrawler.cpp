@@ -1,7 +1,6 @@
 #include "crawler/SucculentCrawler.h"
 
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "crawler/CrawlError.h"
@@ -25,14 +24,6 @@ DataDirLock lockDataDir(const std::filesystem::path& data_dir) {
 }
 
 }  // namespace
-
-std::string CrawlerSettings::defaultSiteRoot() {
-    return SUCCULENT_SITE_ROOT;
-}
-
-void CrawlerSettings::sleepFor(std::chrono::duration<double> duration) {
-    std::this_thread::sleep_for(duration);
-}
 
 SucculentCrawler::SucculentCrawler(CrawlerSettings crawler_settings)
     : SucculentCrawler(crawler_settings, lockDataDir(crawler_settings.savedir)) {}
