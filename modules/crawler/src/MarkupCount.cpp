@@ -1,6 +1,7 @@
 #include "MarkupCount.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace crawler {
@@ -71,7 +72,7 @@ public:
         prolog();
         while (at < text.size()) {
             if (text[at] != '<') {
-                ++at;
+                at = std::min(text.find('<', at), text.size());
             } else if (startsWith("</")) {
                 endTag();
             } else if (startsWithDoctype()) {
@@ -237,7 +238,8 @@ private:
 
     // Reads the tag from its name on, counting the attributes tried in it.
     void startTag() {
-        const std::string name = readName();
+        const std::size_t name_at = at;
+        const std::size_t name_size = skipName();
         std::size_t attributes = 0;
         while (true) {
             skipBlanks();
@@ -263,23 +265,24 @@ private:
             }
         }
         most = std::max(most, attributes);
-        if (name == "script" || name == "style") {
-            rawText(name);
+        for (const char* raw : {"script", "style"}) {
+            if (name_size == std::strlen(raw) && matchesWithoutCase(raw, name_at)) {
+                rawText(raw);
+            }
         }
     }
 
     // A name as the parser takes it: at most 100 characters, the rest being a name of its own.
-    std::string readName() {
-        std::string name;
-        while (at < text.size() && name.size() < most_name && isNameChar(text[at])) {
-            name += lower(text[at]);
+    std::size_t skipName() {
+        const std::size_t from = at;
+        while (at < text.size() && at - from < most_name && isNameChar(text[at])) {
             ++at;
         }
-        return name;
+        return at - from;
     }
 
     void attribute() {
-        readName();
+        skipName();
         skipBlanks();
         if (at >= text.size() || text[at] != '=') {
             return;
@@ -318,7 +321,7 @@ private:
     // from there depends on elements open before, which the walk does not follow: a body that
     // begins with an end tag of another name, or raw text ended by a longer name than its own, is
     // unclear.
-    void rawText(const std::string& name) {
+    void rawText(std::string_view name) {
         while (at < text.size()) {
             if (text[at] == '\0') {
                 stop();
@@ -347,14 +350,14 @@ private:
         }
     }
 
-    bool endsWithOwnName(const std::string& name) const {
+    bool endsWithOwnName(std::string_view name) const {
         const std::size_t after = at + 2 + name.size();
         return matchesWithoutCase(name, at + 2) &&
                (after >= text.size() || !isNameChar(text[after]));
     }
 
     // The start tags that end script or style where they begin it.
-    bool closesRawText(const std::string& name) const {
+    bool closesRawText(std::string_view name) const {
         if (at + 1 >= text.size() || !isAsciiNameStart(text[at + 1])) {
             return false;
         }
