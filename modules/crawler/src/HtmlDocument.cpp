@@ -61,6 +61,7 @@ public:
         handlers.startElement = [](void* context, const xmlChar* name, const xmlChar** attributes) {
             BudgetWatch& watch = of(context);
             if (tooManyAttributes(attributes)) {
+                watch.missed_by_count = true;
                 watch.stop(context);
                 return;
             }
@@ -96,6 +97,9 @@ public:
     }
 
     bool stopped() const { return stopped_parser; }
+    // A tag of more attributes than the bound reached the parser: the count before parsing
+    // missed it. Its own message, so that the fuzzers tell it from a spent budget.
+    bool missedByCount() const { return missed_by_count; }
 
 private:
     static BudgetWatch& of(void* context) {
@@ -130,6 +134,7 @@ private:
     htmlSAXHandler tree_builder;
     unsigned events = 0;
     bool stopped_parser = false;
+    bool missed_by_count = false;
 };
 
 // libxml2 wants its globals set up once before it is used from several threads.
@@ -179,6 +184,9 @@ HtmlDocument HtmlDocument::parse(std::string_view utf8_text, std::chrono::nanose
     HtmlDocument page(htmlCtxtReadMemory(parser.get(), utf8_text.data(),
                                          static_cast<int>(utf8_text.size()), nullptr, "UTF-8",
                                          parse_options));
+    if (watch.missedByCount()) {
+        throw CrawlError("a tag of the page holds more attributes than its count before parsing");
+    }
     if (watch.stopped()) {
         throw CrawlError("the page costs more to parse than any page of the site");
     }
