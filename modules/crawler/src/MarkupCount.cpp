@@ -61,12 +61,17 @@ bool isWide(char c) {
 // and how many attributes each holds. What the parser skips (comments, processing instructions,
 // end tags, the document type, the raw text of script and style, quoted values) the walk skips by
 // the same rules, as it must: markup it took for a tag inside something the parser skips could
-// hide a real tag from it. Where a rule is not copied exactly, the walk reads more as markup, never
-// less. A NUL ends the parser's work wherever it reads bytes rather than characters (in tags, at
-// the start of content), and is a blank elsewhere.
+// hide a real tag from it. Every try at an attribute counts, a malformed one too, so the count may
+// pass what the tree holds but never falls short of it; where the parser's reading depends on more
+// than the walk follows, the walk says so rather than guess. A NUL ends the parser's work wherever
+// it reads bytes rather than characters (in tags, at the start of content), and is a blank
+// elsewhere.
 class AttributeCounter {
 public:
     explicit AttributeCounter(std::string_view page) : text(page) {}
+
+    // Whether the walk met markup it does not follow; valid after mostAttributes().
+    bool unclear() const { return unclear_markup; }
 
     std::size_t mostAttributes() {
         prolog();
@@ -213,7 +218,7 @@ private:
     void processingInstruction() {
         at += 2;
         if (at < text.size() && isWide(text[at])) {
-            unclear();
+            markUnclear();
             return;
         }
         if (at >= text.size() || !isAsciiNameStart(text[at])) {
@@ -232,7 +237,7 @@ private:
             ++at;
         }
         if (at < text.size() && isWide(text[at])) {
-            unclear();
+            markUnclear();
         }
     }
 
@@ -333,7 +338,7 @@ private:
                     return;
                 }
                 if (at + 2 < text.size() && isNameStart(text[at + 2])) {
-                    unclear();
+                    markUnclear();
                     return;
                 }
                 at += 2;  // a "</" without a name is dropped and the raw text goes on
@@ -371,7 +376,7 @@ private:
     }
 
     // What libxml2 makes of the rest depends on more than the walk follows.
-    void unclear() {
+    void markUnclear() {
         unclear_markup = true;
         stop();
     }
@@ -386,8 +391,6 @@ private:
     std::string_view text;
     std::size_t at = 0;
     std::size_t most = 0;
-
-public:
     bool unclear_markup = false;
 };
 
@@ -398,7 +401,7 @@ MarkupCount countMarkup(std::string_view text) {
     count.items = markupItems(text);
     AttributeCounter attributes(text);
     count.most_attributes = attributes.mostAttributes();
-    count.unclear = attributes.unclear_markup;
+    count.unclear = attributes.unclear();
     return count;
 }
 
