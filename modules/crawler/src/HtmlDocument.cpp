@@ -48,7 +48,7 @@ constexpr std::size_t most_attributes_per_tag = 256;
 
 // The parser checks the budget every so many of its events: reading the thread's clock costs a
 // system call, and no event between two checks can cost much once the bounds above hold.
-constexpr unsigned events_between_checks = 64;
+constexpr unsigned events_between_checks = 256;
 
 // Passes each of the parser's events on to libxml2's own tree builder, and stops the parser once
 // it has spent its budget. Every event makes a node, so every costly page has many of them.
