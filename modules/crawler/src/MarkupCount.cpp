@@ -177,11 +177,17 @@ private:
         }
     }
 
-    // The parser ends a comment at "-->" or "--!>".
+    // The parser ends a comment at "-->" or "--!>". One search for both: a search for each would
+    // read to the page's end at every comment that lacks the other.
     void comment() {
-        const std::size_t body = at + 4;
-        const std::size_t end = std::min(text.find("-->", body), text.find("--!>", body));
-        at = end == std::string_view::npos ? text.size() : end;
+        for (std::size_t dashes = text.find("--", at + 4); dashes != std::string_view::npos;
+             dashes = text.find("--", dashes + 1)) {
+            if (text.compare(dashes + 2, 1, ">") == 0 || text.compare(dashes + 2, 2, "!>") == 0) {
+                at = dashes;
+                return;
+            }
+        }
+        at = text.size();
     }
 
     void doctype() {
