@@ -3,6 +3,8 @@
 #include <string>
 
 #include "BenchInputs.h"
+#include "CostlyPages.h"
+#include "crawler/CrawlError.h"
 #include "crawler/DetailPage.h"
 #include "crawler/GbkDecoder.h"
 #include "crawler/HtmlDocument.h"
@@ -47,5 +49,37 @@ void BM_ParseHtml(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseHtml)->Arg(10 * 1024)->Unit(benchmark::kMicrosecond);
+
+// The pages that cost libxml2 most for their size, by their tags' attributes: one div of 99,000,
+// which took a minute before the count before parsing refused it, and divs of 256 each up to the
+// page's cap on tags and attributes, the most the bounds let through. Each is parsed whole or
+// refused as the crawler would; the figure is the worker's CPU time for it.
+void parseCostlyPage(benchmark::State& state, const std::string& body, bool parses) {
+    const std::string text = "<html><body>" + body + "</body></html>";
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(HtmlDocument::parse(text));
+            if (!parses) {
+                state.SkipWithError("the page was parsed");
+                return;
+            }
+        } catch (const crawler::CrawlError&) {
+            if (parses) {
+                state.SkipWithError("the page was refused");
+                return;
+            }
+        }
+    }
+}
+
+void BM_ParseDivOf99000Attributes(benchmark::State& state) {
+    parseCostlyPage(state, divOfAttributes(99'000), false);
+}
+BENCHMARK(BM_ParseDivOf99000Attributes)->Unit(benchmark::kMillisecond);
+
+void BM_ParseCostliestPageWithinBounds(benchmark::State& state) {
+    parseCostlyPage(state, divsOfAttributes(256, 99'000), true);
+}
+BENCHMARK(BM_ParseCostliestPageWithinBounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace

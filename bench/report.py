@@ -43,6 +43,10 @@ SMALL_PICTURE_TARGET_RATIO = 1.1
 # own work is the CPU time of the thread it runs on.
 CRAWL_PREFIX = "BM_CrawlListPage/"
 CRAWL_TARGET_MS = 2.0
+# The costliest pages to parse: every page the fetcher lets through parses, or is refused, within
+# a second of the worker's CPU.
+PARSE_COSTLY_PREFIXES = ("BM_ParseDivOf99000Attributes", "BM_ParseCostliestPageWithinBounds")
+PARSE_COSTLY_TARGET_MS = 1000.0
 # A query of the worst record the store can hold, up to the window painted.
 WORST_RECORD_PREFIX = "BM_QueryWorstRecord/"
 WORST_RECORD_TARGET_MS = 100.0
@@ -194,6 +198,9 @@ def main():
             name += " (per plant)"
             target = f"<= {CRAWL_TARGET_MS} ms CPU"
             met = "yes" if cpu <= CRAWL_TARGET_MS else "no"
+        elif name.startswith(PARSE_COSTLY_PREFIXES):
+            target = f"<= {PARSE_COSTLY_TARGET_MS:g} ms CPU"
+            met = "yes" if cpu <= PARSE_COSTLY_TARGET_MS else "no"
         elif name.startswith(WORST_RECORD_PREFIX):
             target = f"<= {WORST_RECORD_TARGET_MS:g} ms"
             met = "yes" if real <= WORST_RECORD_TARGET_MS else "no"

@@ -1,10 +1,14 @@
 // Any bytes, repeated to the largest page the fetcher lets through, as a list page and as a detail
-// page: what parsing and reading such a page holds at once. scripts/fuzz.sh runs it under a memory
-// limit, so a page that stays within the page cap but swells in the parser is a finding.
+// page: what parsing and reading such a page holds at once and how long it takes. scripts/fuzz.sh
+// runs it under a memory and a time limit, so a page that stays within the page cap but swells or
+// dwells in the parser is a finding. So is a tag that the count of attributes before parsing
+// missed, which the parser's own check still refuses.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "FuzzSupport.h"
 #include "crawler/CrawlError.h"
@@ -38,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const CrawlError&) {
         }
         parseDetailPage(document);
-    } catch (const CrawlError&) {
+    } catch (const CrawlError& error) {
+        if (std::string_view(error.what()).find("count before parsing") != std::string_view::npos) {
+            std::abort();
+        }
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CostlyPages.h"
 #include "Files.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
@@ -88,6 +89,10 @@ void writePageTileSeeds(const fs::path& directory) {
          "<img src=\"/p.jpg\"></a></span></li>"},
         {"comment", "<!-- c -->"},
         {"entity", "&#x4E00;&nbsp;"},
+        // The page of one div of 99,000 attributes that took libxml2 a minute, and a div of as
+        // many attributes as the bound lets through, repeated the costliest page within it.
+        {"attributes_99000", divOfAttributes(99'000)},
+        {"attributes_256", divsOfAttributes(256, 258)},
     };
     for (const auto& [name, bytes] : tiles) {
         writeFile(directory / name, bytes);

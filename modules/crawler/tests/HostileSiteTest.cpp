@@ -17,6 +17,7 @@
 
 #include "ChildProcess.h"
 #include "Compression.h"
+#include "CostlyPages.h"
 #include "Files.h"
 #include "RawServer.h"
 #include "SiteFixture.h"
@@ -392,6 +393,26 @@ std::vector<HostileRow> hostileRows() {
          Outcome::step_fails,
          {},
          wentNoFurtherThanA2},
+        // libxml2's work on a tag grows with the square of its attributes: this one took a minute.
+        {"DivOf99000Attributes",
+         "a div of 99,000 attributes in an 880 KB page is never parsed",
+         [](HostileSite& site) {
+             const std::string page = SiteFixture::detailPage("about a2");
+             site.server.serve("/plants/a2.html",
+                               replacedOnce(page, "</body>", divOfAttributes(99'000) + "</body>"));
+         },
+         Outcome::step_fails,
+         {},
+         wentNoFurtherThanA2},
+        {"DivsOf256AttributesUpToTheItemCap",
+         "the costliest page the parse bounds let through is read like any other",
+         [](HostileSite& site) {
+             const std::string page = SiteFixture::detailPage("about a2");
+             site.server.serve(
+                 "/plants/a2.html",
+                 replacedOnce(page, "</body>", divsOfAttributes(256, 99'000) + "</body>"));
+         },
+         Outcome::completes},
         {"ListPageOf1001Plants",
          "no plant of a list page naming over a thousand is fetched",
          [](HostileSite& site) {

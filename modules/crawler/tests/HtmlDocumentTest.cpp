@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "CostlyPages.h"
 #include "crawler/CrawlError.h"
 
 namespace crawler {
@@ -90,6 +93,98 @@ TEST(HtmlDocumentTest, SelectsInDocumentOrderFromTheGivenNode) {
 TEST(HtmlDocumentTest, GivesAnAttributeWithoutValueAsEmpty) {
     const HtmlDocument page = HtmlDocument::parse("<a title href='/x'>x</a>");
     EXPECT_EQ(page.firstString("//a/@title"), "");
+}
+
+// `count` attributes, written in one of the ways that the count before parsing must follow as
+// libxml2 does.
+struct AttributeForm {
+    const char* what;
+    std::function<std::string(std::size_t count)> tag;
+};
+
+std::string repeated(std::size_t count, const std::function<std::string(std::size_t)>& one) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += one(i);
+    }
+    return text;
+}
+
+std::string name(std::size_t i) {
+    return "a" + std::to_string(i);
+}
+
+TEST(HtmlDocumentTest, ParsesTagsOfUpTo256AttributesAsBeforeAndRefusesMore) {
+    const AttributeForm forms[] = {
+        {"bare names", [](std::size_t n) { return divOfAttributes(n); }},
+        {"quoted values holding markup, without blanks between",
+         [](std::size_t n) {
+             return "<div " +
+                    repeated(n,
+                             [](std::size_t i) {
+                                 return name(i) + (i % 2 ? "='<!-- <script>'" : "=\"x>y\"");
+                             }) +
+                    ">";
+         }},
+        {"names past 100 characters, which the parser splits",
+         [](std::size_t n) {
+             // Each name is two attributes: its first 100 characters and the rest. An odd count
+             // ends on a short one.
+             std::string tag = "<div" + repeated(n / 2, [](std::size_t i) {
+                                   const std::string digits = std::to_string(1'000'000'000 + i);
+                                   return " b" + digits + std::string(89, 'q') + "c" + digits;
+                               });
+             return tag + (n % 2 ? " odd>" : ">");
+         }},
+        {"after a comment, a script and a style that hold a tag with an open quote",
+         [](std::size_t n) {
+             return "<!-- <a title=\" --><script>if (a<b) x = '<a title=\"';</script>"
+                    "<style>p { content: \"<a title=\\\"\" }</style>" +
+                    divOfAttributes(n);
+         }},
+        {"after an end tag, a document type and a processing instruction that hold one",
+         [](std::size_t n) {
+             return "<p>x</p><!DOCTYPE html SYSTEM \"<a title='\"><?php echo '<a title=\"' ?>"
+                    "</p <a title=\">" +
+                    divOfAttributes(n);
+         }},
+    };
+    for (const AttributeForm& form : forms) {
+        const std::string at_bound = "<html><body>" + form.tag(256) + "</body></html>";
+        ASSERT_NO_THROW(HtmlDocument::parse(at_bound)) << form.what;
+        EXPECT_EQ(HtmlDocument::parse(at_bound).select("//div/@*").size(), 256u) << form.what;
+        // Refused by the count before parsing, not left to the parser's own check of each tag.
+        try {
+            HtmlDocument::parse("<html><body>" + form.tag(257) + "</body></html>");
+            ADD_FAILURE() << form.what;
+        } catch (const CrawlError& error) {
+            EXPECT_NE(std::string(error.what()).find("attributes"), std::string::npos)
+                << form.what << ": " << error.what();
+        }
+    }
+}
+
+TEST(HtmlDocumentTest, RefusesMarkupWhoseReadingDependsOnWhatIsOpen) {
+    // Whether libxml2 reads on as script after these depends on the elements open around it, which
+    // no count before parsing follows; no page of the site holds them.
+    for (const char* page : {"<div><script></div><p a b>x</p></script></div>",
+                             "<script>x</scripts><p>x</p>", "<?中 x><p>x</p>"}) {
+        EXPECT_THROW(HtmlDocument::parse(page), CrawlError) << page;
+    }
+    // What pages hold parses: empty scripts, comparisons in scripts, a document type with its
+    // identifiers.
+    const HtmlDocument page = HtmlDocument::parse(
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"
+        "<html><head><script src='x.js'></script><SCRIPT>if (a<b && c>d) f('</p>');</SCRIPT>"
+        "<style></style></head><body><p id='p'>x</p></body></html>");
+    EXPECT_EQ(page.firstString("//p/@id"), "p");
+}
+
+TEST(HtmlDocumentTest, StopsAParseThatSpendsItsBudget) {
+    const std::string page = repeated(2000, [](std::size_t) { return std::string("<p>x</p>"); });
+    EXPECT_NO_THROW(HtmlDocument::parse(page));
+    EXPECT_THROW(HtmlDocument::parse(page, std::chrono::nanoseconds(0)), CrawlError);
 }
 
 }  // namespace

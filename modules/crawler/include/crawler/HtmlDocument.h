@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,10 +20,13 @@ namespace crawler {
 // only the page's own elements (no implied tbody) and keeps whitespace-only text.
 class HtmlDocument {
 public:
-    // Fails with CrawlError when the text is empty or only whitespace, as there is no page to read,
-    // or when it holds more tags and attributes than any page of the site (100,000), as its tree
-    // would take hundreds of MB.
-    static HtmlDocument parse(std::string_view utf8_text);
+    // Fails with CrawlError when the text is empty or only whitespace, as there is no page to read;
+    // when it holds more tags and attributes than any page of the site (100,000), as its tree
+    // would take hundreds of MB; when one of its tags holds more than 256 attributes, as the
+    // parser's work grows with their square; and when parsing it takes more of the thread's
+    // processor time than `most_work`, whatever made it costly.
+    static HtmlDocument parse(std::string_view utf8_text,
+                              std::chrono::nanoseconds most_work = std::chrono::milliseconds(500));
 
     // Nodes matched by an XPath 1.0 expression, in document order; `context` of nullptr means the
     // document. An expression that does not select nodes gives an empty list.

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "WorkBudget.h"
+#include "workbudget/WorkBudget.h"
 
-namespace picture {
+namespace workbudget {
 
 namespace {
 
@@ -24,4 +24,4 @@ std::chrono::nanoseconds threadProcessorTime() {
     return std::chrono::nanoseconds((ticks(in_kernel) + ticks(in_user)) * 100);
 }
 
-}  // namespace picture
+}  // namespace workbudget

@@ -1,8 +1,8 @@
 #include <time.h>
 
-#include "WorkBudget.h"
+#include "workbudget/WorkBudget.h"
 
-namespace picture {
+namespace workbudget {
 
 std::chrono::nanoseconds threadProcessorTime() {
     timespec now{};
@@ -10,4 +10,4 @@ std::chrono::nanoseconds threadProcessorTime() {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-}  // namespace picture
+}  // namespace workbudget
