@@ -27,9 +27,6 @@ namespace {
 // What is read of the file before its format is known; a JPEG's rest is read as decoding goes.
 constexpr std::size_t head_bytes = 64u << 10;
 
-// libwebp shrinks while decoding; this leaves the Lanczos step twice the result, as for a panel.
-constexpr int lanczos_headroom = 2;
-
 std::size_t readInto(files::FileReader& file, char* into, std::size_t most) {
     std::size_t filled = 0;
     while (filled < most) {
@@ -50,7 +47,7 @@ PictureFormat recognised(std::string_view bytes) {
     return *format;
 }
 
-// A WebP is shrunk while it is decoded, so its size is needed first.
+// A WebP is scaled to the result while it is decoded, so its size is needed first.
 DecodedPicture decodeFittedWebp(std::string_view bytes, PictureSize room, PictureSize& fitted,
                                 const WorkBudget& budget) {
     int width = 0;
@@ -61,7 +58,7 @@ DecodedPicture decodeFittedWebp(std::string_view bytes, PictureSize room, Pictur
     }
     fitted =
         fittedSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), room);
-    return decodeWebp(bytes, lanczos_headroom * std::max(fitted.width, fitted.height), budget);
+    return decodeWebpAt(bytes, fitted.width, fitted.height, budget);
 }
 
 // Every format but JPEG, decoded whole within the same bounds as for a panel.
@@ -129,6 +126,13 @@ PixelBuffer renderFile(const std::filesystem::path& path, PictureSize room, Back
     bytes = file.readAll(std::move(bytes));
     PictureSize fitted;
     const DecodedPicture picture = decodeWhole(bytes, room, fitted, budget);
+    if (picture.width == fitted.width && picture.height == fitted.height) {
+        PixelBuffer same{picture.width, picture.height, picture.bands, {}};
+        same.pixels.assign(picture.pixels,
+                           picture.pixels + static_cast<std::size_t>(picture.width) *
+                                                picture.height * picture.bands);
+        return toRgb(same, picture.samples, backdrop);
+    }
     const PixelBuffer resized = lanczosResize(picture.pixels, picture.width, picture.height,
                                               picture.bands, fitted.width, fitted.height);
     return toRgb(resized, picture.samples, backdrop);
