@@ -2,8 +2,14 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
+#include <QPainter>
+#include <QPen>
+
+namespace {
+
+constexpr int focus_width = 3;
+
+}  // namespace
 
 PicturePanel::PicturePanel(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::TabFocus);
@@ -31,16 +37,16 @@ void PicturePanel::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-// Drawn over the picture, inside the panel, so that the panel keeps its size.
+// Drawn over the picture's edge, inside the panel, so that the panel keeps its size: in the
+// colour a focused box takes, which the style's own dotted frame over a photo would not show.
 void PicturePanel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     if (!hasFocus()) {
         return;
     }
-    QStylePainter painter(this);
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.rect = rect().adjusted(2, 2, -2, -2);
-    frame.backgroundColor = palette().color(QPalette::Window);
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), focus_width));
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = focus_width / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }

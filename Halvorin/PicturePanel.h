@@ -4,7 +4,7 @@
 
 // The window's picture panel: a label that a click, or Enter or Space once the keyboard has
 // reached it, asks to open larger. It takes the focus from the keyboard alone, last in the
-// window's order, and shows it with the style's focus frame.
+// window's order, and shows it with a frame in the colour of the focus.
 class PicturePanel : public QLabel {
     Q_OBJECT
 

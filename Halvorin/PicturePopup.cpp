@@ -1,7 +1,7 @@
 #include "PicturePopup.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -22,7 +22,7 @@ constexpr int placeholder_side = 300;
 
 QScreen* screenOf(const QWidget* window) {
     QScreen* screen = window->screen();
-    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen : QApplication::primaryScreen();
 }
 
 // The room in the screen's own pixels.
@@ -34,7 +34,8 @@ PictureSize roomOn(const QScreen& screen, qreal ratio) {
     return {side(free.width()), side(free.height())};
 }
 
-// A null picture when it can't be shown.
+}  // namespace
+
 QImage fittedImage(const std::filesystem::path& path, PictureSize room, picture::Backdrop backdrop,
                    qreal ratio) {
     if (path.empty()) {
@@ -52,8 +53,6 @@ QImage fittedImage(const std::filesystem::path& path, PictureSize room, picture:
     }
 }
 
-}  // namespace
-
 PicturePopup* PicturePopup::open(QWidget* window, const std::filesystem::path& picture,
                                  const PanelColours& colours) {
     QScreen& screen = *screenOf(window);
@@ -63,6 +62,9 @@ PicturePopup* PicturePopup::open(QWidget* window, const std::filesystem::path& p
     QRect placed(QPoint(), popup->size());
     placed.moveCenter(screen.availableGeometry().center());
     popup->move(placed.topLeft());
+    // Sees a click anywhere else in the program, which a desktop without a window manager would
+    // not turn into a change of focus.
+    qApp->installEventFilter(popup);
     popup->show();
     popup->activateWindow();
     popup->setFocus(Qt::PopupFocusReason);
@@ -105,6 +107,14 @@ void PicturePopup::keyPressEvent(QKeyEvent* event) {
 
 void PicturePopup::mousePressEvent(QMouseEvent*) {
     close();
+}
+
+bool PicturePopup::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() != this) {
+        close();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // Another window taking the focus, the main one too, closes the popup.

@@ -6,6 +6,12 @@
 #include <QWidget>
 
 #include "PanelColours.h"
+#include "picture/FittedPicture.h"
+
+// The picture file fitted to `room`, in device pixels, for a screen of the given ratio of device
+// pixels to the window's: null when it can't be shown.
+QImage fittedImage(const std::filesystem::path& path, picture::PictureSize room,
+                   picture::Backdrop backdrop, qreal ratio);
 
 // The shown entry's picture larger, in a window of its own over the main one: its own aspect
 // ratio, as large as the screen's free area allows and never larger than the picture, at the
@@ -24,6 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     PicturePopup(QWidget* window, QImage shown, const QColor& fill);

@@ -75,6 +75,10 @@ TEST_F(PicturePopupTest, OpensFromTheMouseOrTheKeyboardAndClosesEachWay) {
     } closings[] = {
         {"Esc", [](PicturePopup& shown) { QTest::keyClick(&shown, Qt::Key_Escape); }},
         {"a click", [](PicturePopup& shown) { QTest::mouseClick(&shown, Qt::LeftButton); }},
+        {"a click on the window beside it",
+         [](PicturePopup& shown) {
+             QTest::mouseClick(shown.parentWidget()->findChild<QTextEdit*>(), Qt::LeftButton);
+         }},
         {"another window taking the focus",
          [&elsewhere](PicturePopup&) {
              elsewhere.show();
