@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -12,6 +14,8 @@
 #include "CurrentDirectory.h"
 #include "Files.h"
 #include "Halvorin.h"
+#include "PicturePanel.h"
+#include "PicturePopup.h"
 #include "picture/LanczosResize.h"
 #include "picture/PanelPicture.h"
 
@@ -57,8 +61,9 @@ void BM_PictureFileToPanel(benchmark::State& state, Picture picture) {
     reportBytes(state, pictureBytes(picture).size());
 }
 
-// The same road for a screen at 200 %, where the window makes its panel at 600 × 600 of the screen's
-// pixels: the steps of the window's own, on a panel of its own, since this process runs at 100 %.
+// The same road for a screen at 200 %, where the window makes its panel at 600 × 600 of the
+// screen's pixels: the steps of the window's own, on a panel of its own, since this process runs at
+// 100 %.
 void BM_PictureFileToPanelAt2x(benchmark::State& state, Picture picture) {
     constexpr qreal ratio = 2;
     const BenchSite site;
@@ -96,8 +101,8 @@ void BM_PanelJpegToPixmap(benchmark::State& state) {
 }
 
 // The resampling step alone, on decoded pixels the size of the typical picture and of the large one
-// after its shrink-on-load, to the panel at 100 % and at 200 % (where the large one shrinks by 2, not
-// 4, while decoding).
+// after its shrink-on-load, to the panel at 100 % and at 200 % (where the large one shrinks by 2,
+// not 4, while decoding).
 void BM_LanczosToPanel(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0));
     const auto height = static_cast<int>(state.range(1));
@@ -132,10 +137,10 @@ PICTURE_BENCHMARK(BM_PictureFileToPanelAt2x, typical_jpeg);
 PICTURE_BENCHMARK(BM_PictureFileToPanelAt2x, truecolour_png);
 PICTURE_BENCHMARK(BM_PictureFileToPanelAt2x, large_jpeg);
 
-#define RENDER_BENCHMARK(picture, side)                                                       \
-    BENCHMARK_CAPTURE(BM_RenderPanelJpeg, picture##_##side, Picture::picture, side)           \
-        ->Unit(benchmark::kMillisecond)                                                       \
-        ->MeasureProcessCPUTime()                                                             \
+#define RENDER_BENCHMARK(picture, side)                                             \
+    BENCHMARK_CAPTURE(BM_RenderPanelJpeg, picture##_##side, Picture::picture, side) \
+        ->Unit(benchmark::kMillisecond)                                             \
+        ->MeasureProcessCPUTime()                                                   \
         ->UseRealTime()
 
 RENDER_BENCHMARK(typical_jpeg, 300);
@@ -148,5 +153,56 @@ BENCHMARK(BM_PanelJpegToPixmap)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// The larger picture: the stored file fitted to the free area of a screen, less the popup's
+// margins, in the screen's pixels, up to the pixels the popup draws. A 1920 x 1080 screen at 100 %
+// with a taskbar, and a 3840 x 2160 one at 200 %, whose popup is the same size in twice the pixels.
+void BM_LargerPicture(benchmark::State& state, Picture picture, picture::PictureSize room,
+                      qreal ratio) {
+    const BenchSite site;
+    const std::filesystem::path file = site.root() / "show.jpg";
+    writeFile(file, pictureBytes(picture));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fittedImage(file, room, {}, ratio));
+    }
+    reportBytes(state, pictureBytes(picture).size());
+}
+
+// The same through the window: a click on the panel to the popup shown and painted, then closed,
+// on the bench's own screen (the offscreen platform's 800 x 600).
+void BM_OpenLargerPicture(benchmark::State& state, Picture picture) {
+    const BenchSite site;
+    const CurrentDirectory inside(site.root());
+    const std::filesystem::path file = site.root() / "show.jpg";
+    writeFile(file, pictureBytes(picture));
+    Halvorin window;
+    window.show();
+    window.showLabelImage(file);
+    auto* panel = window.findChild<PicturePanel*>(QStringLiteral("show_label"));
+    for (auto _ : state) {
+        // What a click on the panel sends.
+        emit panel->openRequested();
+        auto* popup = window.findChild<PicturePopup*>();
+        popup->repaint();
+        popup->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    reportBytes(state, pictureBytes(picture).size());
+}
+
+constexpr picture::PictureSize full_hd_room{1920 - 48, 1040 - 48};
+constexpr picture::PictureSize ultra_hd_room{2 * (1920 - 48), 2 * (1040 - 48)};
+
+#define LARGER_BENCHMARK(picture, screen, room, ratio)                                     \
+    BENCHMARK_CAPTURE(BM_LargerPicture, picture##_##screen, Picture::picture, room, ratio) \
+        ->Unit(benchmark::kMillisecond)                                                    \
+        ->MeasureProcessCPUTime()                                                          \
+        ->UseRealTime()
+
+LARGER_BENCHMARK(large_jpeg, 1080p, full_hd_room, 1);
+LARGER_BENCHMARK(large_jpeg, 2160p_at_2x, ultra_hd_room, 2);
+LARGER_BENCHMARK(typical_jpeg, 1080p, full_hd_room, 1);
+LARGER_BENCHMARK(truecolour_png, 1080p, full_hd_room, 1);
+PICTURE_BENCHMARK(BM_OpenLargerPicture, large_jpeg);
 
 }  // namespace

@@ -37,6 +37,10 @@ CRAWL_TARGET_MS = 2.0
 # A query of the worst record the store can hold, up to the window painted.
 WORST_RECORD_PREFIX = "BM_QueryWorstRecord/"
 WORST_RECORD_TARGET_MS = 100.0
+# The larger picture: the stored file to the popup's pixels, and a click on the panel to the popup
+# painted, judged on the time the user waits.
+LARGER_PICTURE_PREFIXES = ("BM_LargerPicture/", "BM_OpenLargerPicture/")
+LARGER_PICTURE_TARGET_MS = 150.0
 # One query of any picture the crawler can store, hostile or not: shown or refused within these.
 PICTURE_CPU_TARGET_MS = 250
 PICTURE_PEAK_TARGET_MB = 150
@@ -160,6 +164,9 @@ def main():
             name += " (per plant)"
             target = f"<= {CRAWL_TARGET_MS} ms CPU"
             met = "yes" if cpu <= CRAWL_TARGET_MS else "no"
+        elif name.startswith(LARGER_PICTURE_PREFIXES):
+            target = f"<= {LARGER_PICTURE_TARGET_MS:g} ms"
+            met = "yes" if real <= LARGER_PICTURE_TARGET_MS else "no"
         elif name.startswith(WORST_RECORD_PREFIX):
             target = f"<= {WORST_RECORD_TARGET_MS:g} ms"
             met = "yes" if real <= WORST_RECORD_TARGET_MS else "no"
