@@ -145,20 +145,26 @@ TEST_F(PicturePopupTest, ThePictureOpensAsLargeAsFitsAndNoLarger) {
         clickPanel(window);
         PicturePopup* shown = popup(window);
         ASSERT_NE(shown, nullptr) << what;
+        // In the screen's pixels, each side within the one pixel of the window's that rounding
+        // a size up adds.
         const QSize size = shown->size();
-        EXPECT_LE(size.width(), own.width()) << what;
-        EXPECT_LE(size.height(), own.height()) << what;
+        const qreal ratio = shown->devicePixelRatioF();
+        const qreal wide = size.width() * ratio;
+        const qreal high = size.height() * ratio;
+        // Never larger than the picture.
+        EXPECT_LE(wide, own.width() + ratio) << what;
+        EXPECT_LE(high, own.height() + ratio) << what;
         EXPECT_TRUE(free.adjusted(margins / 2, margins / 2, -margins / 2, -margins / 2)
                         .contains(shown->geometry()))
             << what;
         // As large as fits: one side reaches the room or the picture's own size.
-        EXPECT_TRUE(size == own || size.width() >= free.width() - margins - 1 ||
+        EXPECT_TRUE(wide > own.width() - ratio || high > own.height() - ratio ||
+                    size.width() >= free.width() - margins - 1 ||
                     size.height() >= free.height() - margins - 1)
             << what << ": " << size.width() << " x " << size.height();
-        // Its own aspect ratio, to the pixel that rounding moves.
-        EXPECT_NEAR(size.width() * own.height() / static_cast<double>(own.width()), size.height(),
-                    1.0)
-            << what;
+        // Its own aspect ratio, but for what rounding moves each side.
+        const double slope = own.height() / static_cast<double>(own.width());
+        EXPECT_NEAR(wide * slope, high, ratio * (1 + slope)) << what;
         shown->close();
         settle();
     };
