@@ -119,7 +119,8 @@ PixelBuffer renderFile(const std::filesystem::path& path, PictureSize room, Back
         const FitChoice fit = [room](std::uint64_t width, std::uint64_t height) {
             return fittedSize(width, height, room);
         };
-        // Grey, RGB or CMYK, as the file holds it.
+        // Grey, RGB or CMYK, as the file holds it: none of them with opacity, so four bands are
+        // inks.
         return toRgb(jpegFitted(bytes, bytes.size() < size ? &file : nullptr, fit, budget),
                      Samples::rgb, backdrop);
     }
