@@ -17,6 +17,8 @@
 #include "DescriptionText.h"
 #include "FilledSymbols.h"
 #include "NameCompleter.h"
+#include "PicturePanel.h"
+#include "PicturePopup.h"
 #include "picture/PanelPicture.h"
 
 using crawler::CrawlerSettings;
@@ -119,7 +121,11 @@ void Halvorin::buildWidgets() {
     holdStill(*tip_label);
     label_result = new QLabel(QStringLiteral("查询结果:"), this);
     text_result = new QTextEdit(this);
-    show_label = new QLabel(this);
+    auto* panel = new PicturePanel(this);
+    // What the panel was last made from opens larger; the placeholder stands for no picture.
+    connect(panel, &PicturePanel::openRequested, this,
+            [this] { PicturePopup::open(this, panel_source, panelColours(palette())); });
+    show_label = panel;
     show_label->setFixedSize(panel_side, panel_side);
     // Sees the panel repainted after a change of density (see eventFilter).
     show_label->installEventFilter(this);

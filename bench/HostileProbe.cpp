@@ -7,6 +7,9 @@
 // decodes it with Qt, and reports its CPU time, the peak of its resident memory and how far the
 // picture raised it. Prints one JSON object per picture, a line each. A third argument keeps only
 // the pictures whose description holds it.
+//
+// In place of the side, WIDTHxHEIGHT measures the larger picture the popup shows in a room of that
+// many of the screen's pixels: the file fitted to it, up to the pixels the popup draws.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -28,6 +31,7 @@
 #include "Files.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
+#include "PicturePopup.h"
 #include "ProcessStatus.h"
 #include "picture/PanelPicture.h"
 #include "picture/PictureBounds.h"
@@ -51,7 +55,39 @@ double cpuMilliseconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
-int runChild(const char* path, int side) {
+// The panel's side, or the popup's room when the argument is WIDTHxHEIGHT.
+struct Target {
+    int side = 300;
+    picture::PictureSize room;
+    bool popup() const { return room.width > 0; }
+    std::string name() const {
+        return popup() ? "\"popup " + std::to_string(room.width) + "x" +
+                             std::to_string(room.height) + "\""
+                       : std::to_string(side);
+    }
+};
+
+Target targetOf(const char* argument) {
+    Target target;
+    if (std::strchr(argument, 'x') != nullptr) {
+        std::sscanf(argument, "%dx%d", &target.room.width, &target.room.height);
+    } else {
+        target.side = std::atoi(argument);
+    }
+    return target;
+}
+
+bool shownAt(const char* path, const Target& target) {
+    if (target.popup()) {
+        return !fittedImage(path, target.room, {}, 1).isNull();
+    }
+    const std::string jpeg = renderPanelJpegOfFile(path, target.side);
+    return !QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
+                             static_cast<int>(jpeg.size()), "JPEG")
+                .isNull();
+}
+
+int runChild(const char* path, const Target& target) {
     // What every query has loaded already: the JPEG reader Qt reads the panel back with.
     const std::string warm = renderPanelJpeg(makeJpeg(16, 16, Qt::gray), 300);
     QImage::fromData(reinterpret_cast<const uchar*>(warm.data()), static_cast<int>(warm.size()),
@@ -61,10 +97,7 @@ int runChild(const char* path, int side) {
     const double started = cpuMilliseconds();
     bool shown = false;
     try {
-        const std::string jpeg = renderPanelJpegOfFile(path, side);
-        shown = !QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
-                                  static_cast<int>(jpeg.size()), "JPEG")
-                     .isNull();
+        shown = shownAt(path, target);
     } catch (const PictureError&) {
     }
     const double cpu = cpuMilliseconds() - started;
@@ -197,7 +230,7 @@ std::vector<HostilePicture> costlyAtFullSize() {
     };
 }
 
-int runParent(int side, const std::string& only) {
+int runParent(const std::string& target, const std::string& only) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     const BenchSite site;
     std::vector<HostilePicture> pictures = hostilePictures();
@@ -214,8 +247,7 @@ int runParent(int side, const std::string& only) {
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::filesystem::path file = site.root() / ("picture-" + std::to_string(i));
         writeFile(file, pictures[i].bytes);
-        const std::string command =
-            self.string() + " --child '" + file.string() + "' " + std::to_string(side);
+        const std::string command = self.string() + " --child '" + file.string() + "' " + target;
         // The least CPU time of a few runs, which load from elsewhere on the machine raises least,
         // and the highest peak.
         double cpu = -1;
@@ -239,10 +271,11 @@ int runParent(int side, const std::string& only) {
             raise = std::max(raise, run_raise);
         }
         std::printf(
-            "{\"picture\": \"%s\", \"side\": %d, \"file_kb\": %.1f, \"cpu_ms\": %.1f, "
+            "{\"picture\": \"%s\", \"side\": %s, \"file_kb\": %.1f, \"cpu_ms\": %.1f, "
             "\"peak_mb\": %.1f, \"raise_mb\": %.1f, \"shown\": %s}\n",
-            pictures[i].what.c_str(), side, static_cast<double>(pictures[i].bytes.size()) / 1000.0,
-            cpu, static_cast<double>(peak) / 1024.0, static_cast<double>(raise) / 1024.0,
+            pictures[i].what.c_str(), targetOf(target.c_str()).name().c_str(),
+            static_cast<double>(pictures[i].bytes.size()) / 1000.0, cpu,
+            static_cast<double>(peak) / 1024.0, static_cast<double>(raise) / 1024.0,
             shown != 0 ? "true" : "false");
         std::fflush(stdout);
     }
@@ -253,7 +286,7 @@ int runParent(int side, const std::string& only) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
-        return runChild(argv[2], std::atoi(argv[3]));
+        return runChild(argv[2], targetOf(argv[3]));
     }
-    return runParent(argc >= 2 ? std::atoi(argv[1]) : 300, argc >= 3 ? argv[2] : "");
+    return runParent(argc >= 2 ? argv[1] : "300", argc >= 3 ? argv[2] : "");
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -15,6 +17,8 @@
 #include "Files.h"
 #include "Halvorin.h"
 #include "JpegCodec.h"
+#include "PicturePanel.h"
+#include "PicturePopup.h"
 #include "TempDir.h"
 #include "picture/LanczosResize.h"
 #include "picture/PanelPicture.h"
@@ -157,6 +161,57 @@ BENCHMARK(BM_PanelJpegToPixmap)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// The larger picture: the stored file fitted to the free area of a screen, less the popup's
+// margins, in the screen's pixels, up to the pixels the popup draws. A 1920 x 1080 screen at 100 %
+// with a taskbar, and a 3840 x 2160 one at 200 %, whose popup is the same size in twice the pixels.
+void BM_LargerPicture(benchmark::State& state, Picture picture, picture::PictureSize room,
+                      qreal ratio) {
+    const BenchSite site;
+    const std::filesystem::path file = site.root() / "show.jpg";
+    writeFile(file, pictureBytes(picture));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fittedImage(file, room, {}, ratio));
+    }
+    reportBytes(state, pictureBytes(picture).size());
+}
+
+// The same through the window: a click on the panel to the popup shown and painted, then closed,
+// on the bench's own screen (the offscreen platform's 800 x 600).
+void BM_OpenLargerPicture(benchmark::State& state, Picture picture) {
+    const BenchSite site;
+    const CurrentDirectory inside(site.root());
+    const std::filesystem::path file = site.root() / "show.jpg";
+    writeFile(file, pictureBytes(picture));
+    Halvorin window;
+    window.show();
+    window.showLabelImage(file);
+    auto* panel = window.findChild<PicturePanel*>(QStringLiteral("show_label"));
+    for (auto _ : state) {
+        // What a click on the panel sends.
+        emit panel->openRequested();
+        auto* popup = window.findChild<PicturePopup*>();
+        popup->repaint();
+        popup->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    reportBytes(state, pictureBytes(picture).size());
+}
+
+constexpr picture::PictureSize full_hd_room{1920 - 48, 1040 - 48};
+constexpr picture::PictureSize ultra_hd_room{2 * (1920 - 48), 2 * (1040 - 48)};
+
+#define LARGER_BENCHMARK(picture, screen, room, ratio)                                     \
+    BENCHMARK_CAPTURE(BM_LargerPicture, picture##_##screen, Picture::picture, room, ratio) \
+        ->Unit(benchmark::kMillisecond)                                                    \
+        ->MeasureProcessCPUTime()                                                          \
+        ->UseRealTime()
+
+LARGER_BENCHMARK(large_jpeg, 1080p, full_hd_room, 1);
+LARGER_BENCHMARK(large_jpeg, 2160p_at_2x, ultra_hd_room, 2);
+LARGER_BENCHMARK(typical_jpeg, 1080p, full_hd_room, 1);
+LARGER_BENCHMARK(truecolour_png, 1080p, full_hd_room, 1);
+PICTURE_BENCHMARK(BM_OpenLargerPicture, large_jpeg);
 
 }  // namespace
 

@@ -50,6 +50,10 @@ PARSE_COSTLY_TARGET_MS = 1000.0
 # A query of the worst record the store can hold, up to the window painted.
 WORST_RECORD_PREFIX = "BM_QueryWorstRecord/"
 WORST_RECORD_TARGET_MS = 100.0
+# The larger picture: the stored file to the popup's pixels, and a click on the panel to the popup
+# painted, judged on the time the user waits.
+LARGER_PICTURE_PREFIXES = ("BM_LargerPicture/", "BM_OpenLargerPicture/")
+LARGER_PICTURE_TARGET_MS = 150.0
 # One query of any picture the crawler can store, hostile or not: shown or refused within these.
 PICTURE_CPU_TARGET_MS = 250
 PICTURE_PEAK_TARGET_MB = 150
@@ -201,6 +205,9 @@ def main():
         elif name.startswith(PARSE_COSTLY_PREFIXES):
             target = f"<= {PARSE_COSTLY_TARGET_MS:g} ms CPU"
             met = "yes" if cpu <= PARSE_COSTLY_TARGET_MS else "no"
+        elif name.startswith(LARGER_PICTURE_PREFIXES):
+            target = f"<= {LARGER_PICTURE_TARGET_MS:g} ms"
+            met = "yes" if real <= LARGER_PICTURE_TARGET_MS else "no"
         elif name.startswith(WORST_RECORD_PREFIX):
             target = f"<= {WORST_RECORD_TARGET_MS:g} ms"
             met = "yes" if real <= WORST_RECORD_TARGET_MS else "no"

@@ -51,6 +51,9 @@ echo "Measuring hostile pictures and the costliest each bound lets through..." >
 "$build/bench/halvorin_hostile_probe" 2>/dev/null >"$results/hostile.jsonl"
 # The panel of a screen at 200 %, where the same pictures are drawn at 600 x 600.
 "$build/bench/halvorin_hostile_probe" 600 2>/dev/null >>"$results/hostile.jsonl"
+# The larger picture's popup on a 3840 x 2160 screen at 200 %, the most pixels it is drawn in on a
+# common screen: its free area less the popup's margins, in the screen's pixels.
+"$build/bench/halvorin_hostile_probe" 3744x1984 2>/dev/null >>"$results/hostile.jsonl"
 
 # The peers run on Debian's Pillow and lxml (python3-pil, python3-lxml), whichever python has them.
 peer_python=""

@@ -105,7 +105,8 @@ TEST_F(AccessibilityTest, EveryControlIsNamedAfterWhatItShowsInFocusOrder) {
     ASSERT_EQ(labelled.size(), 1);
     EXPECT_EQ(labelled.front().first->object()->objectName(), "label_name");
 
-    // The keyboard reaches the controls in the order the window lays them out.
+    // The keyboard reaches the controls in the order the window lays them out, the picture panel,
+    // which opens the picture larger, last.
     QStringList focus_order;
     for (QWidget* focused = widget<QLineEdit>(window, "line_edit");
          focused != nullptr && !focus_order.contains(focused->objectName());
@@ -115,7 +116,7 @@ TEST_F(AccessibilityTest, EveryControlIsNamedAfterWhatItShowsInFocusOrder) {
         }
     }
     EXPECT_EQ(focus_order, QStringList({"line_edit", "button_find", "button_random",
-                                        "button_update", "text_result"}));
+                                        "button_update", "text_result", "show_label"}));
 }
 
 TEST_F(AccessibilityTest, ThePanelDescribesTheEntryItShows) {

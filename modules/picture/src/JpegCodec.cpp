@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,15 +214,14 @@ void watchProgress(j_common_ptr common) {
     checkBudget(info, *progress->budget, progress->base.pass_counter);
 }
 
-bool chooseOutput(jpeg_decompress_struct* info, ErrorManager* errors, int side) {
+bool chooseOutput(jpeg_decompress_struct* info, ErrorManager* errors, int eighths) {
     if (setjmp(errors->escape) != 0) {
         return false;
     }
     // Backs the checks above from inside the library: a buffer of the whole picture larger than
     // this would need a backing store, which this build of libjpeg refuses with an error.
     info->mem->max_memory_to_use = static_cast<long>(most_working_bytes);
-    info->scale_num = static_cast<unsigned int>(
-        jpegScaleEighths(info->image_width, info->image_height, side, most_decoded_pixels));
+    info->scale_num = static_cast<unsigned int>(eighths);
     info->scale_denom = 8;
     switch (info->jpeg_color_space) {
         case JCS_GRAYSCALE:
@@ -337,12 +337,21 @@ void invert(std::uint8_t* samples, std::size_t count) {
     }
 }
 
-// A JPEG checked against the bounds and opened, whose rows are read top to bottom at
-// jpegScaleEighths of its size, within the budget.
+// Chooses the eighths of its size a JPEG of the declared width × height is decoded at.
+using EighthsChoice = std::function<int(std::uint64_t width, std::uint64_t height)>;
+
+EighthsChoice forSide(int side) {
+    return [side](std::uint64_t width, std::uint64_t height) {
+        return jpegScaleEighths(width, height, side, most_decoded_pixels);
+    };
+}
+
+// A JPEG checked against the bounds and opened, whose rows are read top to bottom at the eighths
+// of its size `eighths` chooses, within the budget.
 class JpegRows {
 public:
     // The source outlives the rows read from it.
-    JpegRows(JpegSource& source, int side, const WorkBudget& budget) {
+    JpegRows(JpegSource& source, const EighthsChoice& eighths, const WorkBudget& budget) {
         jpeg_decompress_struct& info = decompressor.info;
         if (!readHeader(&info, &decompressor.errors, &source)) {
             fail(decompressor.errors);
@@ -351,7 +360,8 @@ public:
         progress.base.progress_monitor = watchProgress;
         progress.budget = &budget;
         info.progress = &progress.base;
-        if (!chooseOutput(&info, &decompressor.errors, side) ||
+        if (!chooseOutput(&info, &decompressor.errors,
+                          eighths(info.image_width, info.image_height)) ||
             !startReading(&info, &decompressor.errors, source, budget)) {
             fail(decompressor.errors);
         }
@@ -387,7 +397,7 @@ std::string encodedPanelFrom(JpegSource& source, int side, const WorkBudget& bud
                              ResizeMemory& memory) {
     PixelBuffer shrunk;
     {
-        JpegRows jpeg(source, side, budget);
+        JpegRows jpeg(source, forSide(side), budget);
         const RowReader read_rows = [&jpeg](std::uint8_t* into, int count) {
             return jpeg.read(into, count);
         };
@@ -421,7 +431,7 @@ int jpegScaleEighths(std::uint64_t width, std::uint64_t height, int side,
 
 PixelBuffer decodeJpeg(std::string_view bytes, int side, const WorkBudget& budget) {
     JpegSource source(bytes);
-    JpegRows jpeg(source, side, budget);
+    JpegRows jpeg(source, forSide(side), budget);
     PixelBuffer picture{jpeg.width(), jpeg.height(), jpeg.bands(), {}};
     picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height * picture.bands);
     jpeg.read(picture.pixels.data(), picture.height);
@@ -438,6 +448,50 @@ std::string encodedJpegPanelOfFile(std::string_view first, files::FileReader& re
                                    const WorkBudget& budget, ResizeMemory& memory) {
     JpegSource source(first, &rest);
     return encodedPanelFrom(source, side, budget, memory);
+}
+
+int jpegFittedEighths(std::uint64_t width, std::uint64_t height, PictureSize fitted) {
+    const auto side_at = [](std::uint64_t full, int eighths) { return full * eighths / 8; };
+    const auto reaches = [&](int eighths, int times) {
+        return side_at(width, eighths) >= times * static_cast<std::uint64_t>(fitted.width) &&
+               side_at(height, eighths) >= times * static_cast<std::uint64_t>(fitted.height);
+    };
+    int eighths = 1;
+    while (eighths < 8 && !reaches(eighths, 2)) {
+        ++eighths;
+    }
+    while (eighths > 1 &&
+           side_at(width, eighths) * side_at(height, eighths) > most_decoded_pixels) {
+        --eighths;
+    }
+    while (eighths < 8 && !reaches(eighths, 1)) {
+        ++eighths;
+    }
+    return eighths;
+}
+
+PixelBuffer jpegFitted(std::string_view first, files::FileReader* rest, const FitChoice& fit,
+                       const WorkBudget& budget) {
+    JpegSource source(first, rest);
+    PictureSize fitted;
+    const EighthsChoice eighths = [&](std::uint64_t width, std::uint64_t height) {
+        fitted = fit(width, height);
+        return jpegFittedEighths(width, height, fitted);
+    };
+    // One picture: its weights and scratch serve nothing after it.
+    ResizeMemory memory;
+    PixelBuffer shrunk;
+    {
+        JpegRows jpeg(source, eighths, budget);
+        const RowReader read_rows = [&jpeg](std::uint8_t* into, int count) {
+            return jpeg.read(into, count);
+        };
+        shrunk =
+            lanczosShrinkRows(read_rows, jpeg.width(), jpeg.height(), jpeg.bands(), fitted.height,
+                              memory);
+    }
+    return lanczosResize(shrunk.pixels.data(), shrunk.width, shrunk.height, shrunk.bands,
+                         fitted.width, fitted.height, memory);
 }
 
 struct JpegWriter::State {

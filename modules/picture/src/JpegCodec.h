@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "WorkBudget.h"
+#include "picture/FittedPicture.h"
 #include "picture/LanczosResize.h"
 #include "picture/PixelBuffer.h"
 
@@ -39,6 +41,20 @@ std::string encodedJpegPanel(std::string_view bytes, int side, const WorkBudget&
 // `rest` is ready to read: the rest is read a piece at a time, only as far as decoding goes.
 std::string encodedJpegPanelOfFile(std::string_view first, files::FileReader& rest, int side,
                                    const WorkBudget& budget, ResizeMemory& memory);
+
+// The eighths of its size a width × height JPEG is decoded at for a Lanczos step to `fitted`: as
+// jpegScaleEighths chooses them for a panel, each axis against its own side, but never fewer than
+// reach `fitted` on both axes, so that nothing decoded is enlarged.
+int jpegFittedEighths(std::uint64_t width, std::uint64_t height, PictureSize fitted);
+
+// Chooses what a picture of the declared width × height is resampled to.
+using FitChoice = std::function<PictureSize(std::uint64_t width, std::uint64_t height)>;
+
+// A JPEG decoded at jpegFittedEighths and resampled to the size `fit` chooses once its header is
+// read, its rows going to the Lanczos step as jpegPanel's do. Its first bytes are `first`; `rest`,
+// when not null, is the rest of its file, read a piece at a time.
+PixelBuffer jpegFitted(std::string_view first, files::FileReader* rest, const FitChoice& fit,
+                       const WorkBudget& budget);
 
 // Encodes 8-bit samples of one, three or four bands (grey, RGB or CMYK) as a baseline JPEG at
 // quality 75 with 4:2:0 chroma subsampling and no metadata. Throws PictureError on failure.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <webp/decode.h>
 
@@ -108,9 +109,9 @@ void decodeWithinBudget(std::string_view bytes, WebPDecoderConfig* settings,
     }
 }
 
-}  // namespace
-
-DecodedPicture decodeWebp(std::string_view bytes, int most_side, const WorkBudget& budget) {
+// Decodes at the size `scaled` chooses for the picture's declared width and height.
+template <typename Scale>
+DecodedPicture decodeScaled(std::string_view bytes, const Scale& scaled, const WorkBudget& budget) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     DecoderConfig config;
     WebPDecoderConfig& settings = *config.get();
@@ -122,8 +123,9 @@ DecodedPicture decodeWebp(std::string_view bytes, int most_side, const WorkBudge
     refuseCostlyCodeGroups(bytes, settings.input);
     // Scaled the way a JPEG shrinks while decoding: only what the Lanczos step needs is kept.
     settings.options.use_scaling = 1;
-    settings.options.scaled_width = std::min(settings.input.width, most_side);
-    settings.options.scaled_height = std::min(settings.input.height, most_side);
+    const auto [width, height] = scaled(settings.input.width, settings.input.height);
+    settings.options.scaled_width = width;
+    settings.options.scaled_height = height;
     const bool opaque = !settings.input.has_alpha;
     const int bands = opaque ? 3 : 4;
     PixelBuffer buffer{settings.options.scaled_width, settings.options.scaled_height, bands, {}};
@@ -135,6 +137,27 @@ DecodedPicture decodeWebp(std::string_view bytes, int most_side, const WorkBudge
     settings.output.u.RGBA.size = buffer.pixels.size();
     decodeWithinBudget(bytes, &settings, budget);
     return ownedPicture(std::move(buffer), opaque ? Samples::rgb : Samples::premultiplied_rgba);
+}
+
+}  // namespace
+
+DecodedPicture decodeWebp(std::string_view bytes, int most_side, const WorkBudget& budget) {
+    return decodeScaled(
+        bytes,
+        [most_side](int width, int height) {
+            return std::pair(std::min(width, most_side), std::min(height, most_side));
+        },
+        budget);
+}
+
+DecodedPicture decodeWebpAt(std::string_view bytes, int width, int height,
+                            const WorkBudget& budget) {
+    return decodeScaled(
+        bytes,
+        [width, height](int declared_width, int declared_height) {
+            return std::pair(std::min(declared_width, width), std::min(declared_height, height));
+        },
+        budget);
 }
 
 }  // namespace picture
