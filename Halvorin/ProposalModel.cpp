@@ -24,12 +24,7 @@ ProposalModel::ProposalModel(std::size_t row_limit, QObject* parent)
     : QAbstractListModel(parent),
       limit(row_limit),
       name_index(std::make_shared<NameIndex>()),
-      description_index(std::make_shared<DescriptionIndex>()),
-      more_described(new QTimer(this)) {
-    more_described->setSingleShot(true);
-    more_described->setInterval(0);
-    connect(more_described, &QTimer::timeout, this, &ProposalModel::findMoreInDescriptions);
-}
+      description_index(std::make_shared<DescriptionIndex>()) {}
 
 void ProposalModel::setIndex(std::shared_ptr<const NameIndex> names,
                              std::shared_ptr<const DescriptionIndex> descriptions) {
@@ -50,44 +45,20 @@ void ProposalModel::propose(const QString& typed) {
 
 // An entry already proposed by its name is not offered again.
 void ProposalModel::findInDescriptions(const std::string& typed) {
-    more_described->stop();
     described_in = description_index;
-    described_for = typed;
-    described_from = 0;
-    named.clear();
+    std::vector<std::uint32_t> named;
     for (const QString& name : qAsConst(proposals)) {
         if (const auto entry = described_in->entryNamed(name.toStdString())) {
             named.push_back(*entry);
         }
     }
-    described = nextDescribedPart();
-}
-
-void ProposalModel::findMoreInDescriptions() {
-    const std::vector<DescriptionIndex::Match> more = nextDescribedPart();
-    if (more.empty()) {
-        return;
-    }
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(more.size()) - 1);
-    described.insert(described.end(), more.begin(), more.end());
-    endInsertRows();
-}
-
-std::vector<DescriptionIndex::Match> ProposalModel::nextDescribedPart() {
-    std::vector<DescriptionIndex::Match> part;
-    described_from =
-        described_in->findPart(described_for, described_from, DescriptionIndex::part_bytes, part);
-    if (described_from != std::string_view::npos) {
-        more_described->start();
-    }
-    part.erase(std::remove_if(part.begin(), part.end(),
-                              [this](const DescriptionIndex::Match& match) {
-                                  return std::find(named.begin(), named.end(), match.entry) !=
-                                         named.end();
-                              }),
-               part.end());
-    return part;
+    described = described_in->find(typed, DescriptionIndex::work_per_keystroke).matches;
+    described.erase(std::remove_if(described.begin(), described.end(),
+                                   [&named](const DescriptionIndex::Match& match) {
+                                       return std::find(named.begin(), named.end(), match.entry) !=
+                                              named.end();
+                                   }),
+                    described.end());
 }
 
 int ProposalModel::rowCount(const QModelIndex& parent) const {

@@ -6,7 +6,6 @@
 
 #include <QAbstractListModel>
 #include <QStringList>
-#include <QTimer>
 
 #include "namesearch/DescriptionIndex.h"
 #include "namesearch/NameIndex.h"
@@ -14,9 +13,8 @@
 // The rows of the name field's completion popup: the names the collection's name index proposes for
 // the typed text, best first, then the other entries whose description lines hold it, in name
 // order. Every row's edit text is its entry's name; a description row also gives its line.
-// A large collection's descriptions are searched a part at a time, each on its own turn of the
-// event loop, so that a keystroke never waits for all of them: their rows are added as they are
-// found, and the next proposal drops what is left.
+// A keystroke's description search spends at most DescriptionIndex::work_per_keystroke, so that
+// the popup is complete soon after the key whatever the records hold.
 class ProposalModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -43,8 +41,6 @@ public:
 
 private:
     void findInDescriptions(const std::string& typed);
-    void findMoreInDescriptions();
-    std::vector<namesearch::DescriptionIndex::Match> nextDescribedPart();
     QVariant describedData(const namesearch::DescriptionIndex::Match& match, int role) const;
 
     std::size_t limit;
@@ -55,10 +51,4 @@ private:
     // when the popup shows them: the typed text may match every entry.
     std::shared_ptr<const namesearch::DescriptionIndex> described_in;
     std::vector<namesearch::DescriptionIndex::Match> described;
-    // The search still going on: its typed text, where its next part begins, and the entries
-    // already proposed by name, which it leaves out.
-    std::string described_for;
-    std::size_t described_from = 0;
-    std::vector<std::uint32_t> named;
-    QTimer* more_described;
 };

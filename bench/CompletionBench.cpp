@@ -205,13 +205,17 @@ BENCHMARK(BM_ListAndIndexCollection)->Arg(name_count)->Unit(benchmark::kMillisec
 void BM_Keystroke(benchmark::State& state, int count, const QString& typed) {
     const Collection& collection = collectionOf(count);
     ProposalModel model(NameCompleter::screenful);
-    model.setIndex(std::make_shared<const NameIndex>(collection.names),
-                   std::make_shared<const DescriptionIndex>(descriptionIndexOf(collection)));
+    const auto descriptions =
+        std::make_shared<const DescriptionIndex>(descriptionIndexOf(collection));
+    model.setIndex(std::make_shared<const NameIndex>(collection.names), descriptions);
     for (auto _ : state) {
         model.propose(typed);
         benchmark::DoNotOptimize(model.rowCount());
     }
     state.counters["rows"] = model.rowCount();
+    // Records of the website's kind are searched whole within a keystroke's work.
+    state.counters["whole"] =
+        descriptions->find(typed.toStdString(), DescriptionIndex::work_per_keystroke).whole;
 }
 const bool keystrokes_registered = [] {
     const std::pair<const char*, const char*> texts[] = {
@@ -320,27 +324,31 @@ BENCHMARK_CAPTURE(BM_FindWorstDescription, long_spaced, std::string("ab "),
 BENCHMARK_CAPTURE(BM_FindWorstDescription, rare_byte, "b" + std::string(64, 'a'), std::string("bb"))
     ->Unit(benchmark::kMillisecond);
 
-// What a keystroke itself waits for at worst: the first part of the search, the rest of which runs
-// on later turns of the event loop.
-void BM_FindWorstDescriptionPart(benchmark::State& state, const std::string& unit,
-                                 const std::string& typed) {
+// What a keystroke itself waits for at worst: the search within the work it may spend, which these
+// texts use up.
+void BM_FindWorstDescriptionCapped(benchmark::State& state, const std::string& unit,
+                                   const std::string& typed) {
     const DescriptionIndex& index = worstDescriptions(unit);
     for (auto _ : state) {
-        std::vector<DescriptionIndex::Match> found;
-        benchmark::DoNotOptimize(index.findPart(typed, 0, DescriptionIndex::part_bytes, found));
-        benchmark::DoNotOptimize(found.data());
+        benchmark::DoNotOptimize(index.find(typed, DescriptionIndex::work_per_keystroke));
     }
 }
-BENCHMARK_CAPTURE(BM_FindWorstDescriptionPart, letters, std::string("a"), std::string("ab"))
+BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, letters, std::string("a"), std::string("ab"))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindWorstDescriptionPart, runs, std::string("aaaaaaa "),
+BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, spaced_letters, std::string("a b "),
+                  std::string("ab"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, runs, std::string("aaaaaaa "),
                   std::string("aaaaaaaa"))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindWorstDescriptionPart, long_runs, std::string("aaaaaaaaaaaaaaa "),
+BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, long_runs, std::string("aaaaaaaaaaaaaaa "),
                   std::string("aaaaaaaaaaaaaaaa"))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindWorstDescriptionPart, long_spaced, std::string("ab "),
+BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, long_spaced, std::string("ab "),
                   std::string("ab ab ab ab abb"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, rare_byte, "b" + std::string(64, 'a'),
+                  std::string("bb"))
     ->Unit(benchmark::kMillisecond);
 
 // The description index's heap against the description text it holds.

@@ -71,7 +71,8 @@ struct ProbeCase {
 // Every keystroke at 10,000 entries of the website's shape: the first character (the popup
 // appears), two common characters, a label every entry's lines hold, pinyin initials; the same
 // at 100,000; and the costliest keystroke constructed: the whole listing of the longest names,
-// their records filled with "ab ab …", typed text that follows it far and then fails.
+// their records filled with "ab ab …" that ends in the typed text, which the search can move
+// along only a few bytes at a time.
 const ProbeCase cases[] = {
     {"10000/xiong", Listing::ordinary, 10'000, U"熊"},
     {"10000/xiaji", Listing::ordinary, 10'000, U"夏季"},
@@ -103,7 +104,10 @@ Indexes indexesOf(const ProbeCase& probe) {
         return {std::make_shared<const NameIndex>(collection.names),
                 std::make_shared<const DescriptionIndex>(descriptionIndexOf(collection))};
     }
-    const std::vector<std::string> lines{entryFilledWith("ab ")};
+    // "ab ab … ab abb": the typed text at the very end of every entry's text.
+    std::string line = entryFilledWith("ab ");
+    line.back() = 'b';
+    const std::vector<std::string> lines{line};
     return {std::make_shared<const NameIndex>(worstNames()),
             std::make_shared<const DescriptionIndex>(worstNames(), [&lines](const std::string&) {
                 return std::optional<std::vector<std::string>>(lines);
