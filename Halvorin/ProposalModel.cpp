@@ -35,6 +35,7 @@ void ProposalModel::setIndex(std::shared_ptr<const NameIndex> names,
 void ProposalModel::propose(const QString& typed) {
     beginResetModel();
     const std::string text = typed.toStdString();
+    typed_text = text;
     proposals.clear();
     for (const std::string& name : name_index->propose(text, limit)) {
         proposals << QString::fromStdString(name);
@@ -73,15 +74,20 @@ QVariant ProposalModel::data(const QModelIndex& index, int role) const {
         return describedData(described[static_cast<std::size_t>(index.row() - proposals.size())],
                              role);
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole) {
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != completion_role) {
         return {};
     }
     return proposals.at(index.row());
 }
 
 QVariant ProposalModel::describedData(const DescriptionIndex::Match& match, int role) const {
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == completion_role) {
         const std::string_view name = described_in->name(match.entry);
+        // The completer compares characters; as UTF-8 bytes, a name can differ from them only
+        // where it is malformed, which reads as U+FFFD, and no one types that.
+        if (role == completion_role && name.substr(0, typed_text.size()) != typed_text) {
+            return {};
+        }
         return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
     }
     if (role != line_role && role != match_begin_role && role != match_length_role) {

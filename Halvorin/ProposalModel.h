@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -25,6 +26,10 @@ public:
         // Where the typed text is in the line, in QString positions.
         match_begin_role,
         match_length_role,
+        // What the completer compares with the typed text, to find the row it makes current:
+        // the name where it starts with the typed text, otherwise none on a description row,
+        // which spares the completer a text for each of thousands of rows at every keystroke.
+        completion_role,
     };
 
     // `limit` bounds the name rows; description rows are as many as match.
@@ -49,6 +54,7 @@ private:
     QStringList proposals;
     // Description rows hold only where they matched, and are read out of the index they came from
     // when the popup shows them: the typed text may match every entry.
+    std::string typed_text;
     std::shared_ptr<const namesearch::DescriptionIndex> described_in;
     std::vector<namesearch::DescriptionIndex::Match> described;
 };

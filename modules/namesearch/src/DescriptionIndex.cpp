@@ -135,11 +135,11 @@ DescriptionIndex::Found DescriptionIndex::find(std::string_view typed, std::size
             found.whole = work > 0;
             break;
         }
-        // Found in folded order, which is name order: the entry is this one or a later one.
-        const auto after = std::upper_bound(
-            entries.begin() + entry, entries.end(), at,
-            [](std::size_t position, const Entry& e) { return position < e.folded_begin; });
-        entry = static_cast<std::uint32_t>(after - entries.begin() - 1);
+        // Found in folded order, which is name order: the entry is this one or a later one, and
+        // stepping to it goes over each entry at most once in the whole search.
+        while (entry + 1 < entries.size() && entries[entry + 1].folded_begin <= at) {
+            ++entry;
+        }
         found.matches.push_back(Match{entry, static_cast<std::uint32_t>(at),
                                       static_cast<std::uint32_t>(needle.size())});
         from = foldedEnd(entry);

@@ -106,9 +106,8 @@ TextFinder::TextFinder(std::string_view typed_text, const ByteCounts& counts)
     std::stable_sort(order.begin(), order.end(),
                      [&count](std::size_t a, std::size_t b) { return count(a) < count(b); });
     const std::size_t total = std::accumulate(counts.begin(), counts.end(), std::size_t{0});
-    const std::size_t share =
-        typed.size() <= most_block_compared ? rare_share_beside_blocks : rare_share;
-    by_rare_byte = typed.size() == 1 || (!typed.empty() && count(order.front()) <= total / share);
+    by_rare_byte =
+        typed.size() == 1 || (!typed.empty() && count(order.front()) <= total / rare_share);
 }
 
 std::size_t TextFinder::in(std::string_view text, std::size_t from) const {
@@ -153,27 +152,39 @@ std::size_t TextFinder::byBlocks(std::string_view text, std::size_t from, std::s
     if (text.size() < typed.size()) {
         return std::string_view::npos;
     }
+    // Counted apart from the caller's, which the compiler would otherwise have to read and write
+    // at every block in case it were one of the typed positions.
+    std::size_t left = work;
+    const auto outOfWork = [&work] {
+        work = 0;
+        return std::string_view::npos;
+    };
     // Starts past this one would read beyond the text; a whole block of them is read at once.
     const std::size_t last = text.size() - typed.size();
     std::size_t at = from;
     for (; at + block - 1 <= last; at += block) {
         std::size_t steps = 0;
         const unsigned starts = blockStarts(text.data() + at, typed, order, steps);
-        if (!spend(work, steps * block_step_work)) {
-            return std::string_view::npos;
+        if (left < steps * block_step_work) {
+            return outOfWork();
         }
+        left -= steps * block_step_work;
         if (starts != 0) {
+            work = left;
             return at + lowestBit(starts);
         }
     }
     for (; at <= last; ++at) {
-        if (!spend(work, block_step_work)) {
-            return std::string_view::npos;
+        if (left < block_step_work) {
+            return outOfWork();
         }
+        left -= block_step_work;
         if (text.compare(at, typed.size(), typed) == 0) {
+            work = left;
             return at;
         }
     }
+    work = left;
     return std::string_view::npos;
 }
 

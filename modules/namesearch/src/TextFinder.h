@@ -33,11 +33,8 @@ public:
     std::size_t in(std::string_view text, std::size_t from, std::size_t& work) const;
 
 private:
-    // A byte at most this rare, against all the bytes counted, is worth finding alone; where the
-    // typed text is short enough to be compared a block at a time, which goes over sixteen bytes
-    // in about a nanosecond, only a byte four times rarer is (BM_Keystroke/100000/two_chars).
+    // A byte at most this rare, against all the bytes counted, is worth finding alone.
     static constexpr std::size_t rare_share = 64;
-    static constexpr std::size_t rare_share_beside_blocks = 256;
     // Typed text at most this long is compared a block of starts at a time; each of its bytes may
     // cost a block a comparison.
     static constexpr std::size_t most_block_compared = 8;
