@@ -16,8 +16,8 @@ using namesearch::NameIndex;
 
 namespace {
 
-// Compares ProposalModel's completion role with the typed text, and puts a chosen row's name in
-// the field, whatever that role holds for it.
+// Searches ProposalModel's completion keys for the typed text, and puts a chosen row's name in the
+// field, whatever its key.
 class ProposalCompleter : public QCompleter {
 public:
     using QCompleter::QCompleter;
@@ -39,7 +39,8 @@ NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* p
     // The rows are already chosen and ordered; the completer's own prefix filter would drop every
     // pinyin match.
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    completer->setCompletionRole(ProposalModel::completion_role);
+    completer->setCompletionRole(ProposalModel::completion_key_role);
+    completer->setModelSorting(QCompleter::CaseSensitivelySortedModel);
     completer->setMaxVisibleItems(screenful);
     completer->popup()->setItemDelegate(new ProposalDelegate(completer->popup()));
     // Every row is one line high; a list that asked each of thousands of description rows for its

@@ -35,13 +35,31 @@ void ProposalModel::setIndex(std::shared_ptr<const NameIndex> names,
 void ProposalModel::propose(const QString& typed) {
     beginResetModel();
     const std::string text = typed.toStdString();
-    typed_text = text;
+    typed_text = typed;
     proposals.clear();
     for (const std::string& name : name_index->propose(text, limit)) {
         proposals << QString::fromStdString(name);
     }
     findInDescriptions(text);
+    first_completed = firstStartingWith(text);
     endResetModel();
+}
+
+// The first row whose name starts with the typed text, as the completer compares them; -1 if none.
+int ProposalModel::firstStartingWith(const std::string& typed) const {
+    for (int row = 0; row < proposals.size(); ++row) {
+        if (proposals.at(row).startsWith(typed_text)) {
+            return row;
+        }
+    }
+    // As UTF-8 bytes, a name can differ from the completer's comparison only where it is
+    // malformed, which reads as U+FFFD, and no one types that.
+    for (std::size_t k = 0; k < described.size(); ++k) {
+        if (described_in->name(described[k].entry).substr(0, typed.size()) == typed) {
+            return proposals.size() + static_cast<int>(k);
+        }
+    }
+    return -1;
 }
 
 // An entry already proposed by its name is not offered again.
@@ -70,24 +88,22 @@ QVariant ProposalModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
+    if (role == completion_key_role) {
+        return first_completed >= 0 && index.row() >= first_completed ? typed_text : QString();
+    }
     if (index.row() >= proposals.size()) {
         return describedData(described[static_cast<std::size_t>(index.row() - proposals.size())],
                              role);
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole && role != completion_role) {
+    if (role != Qt::DisplayRole && role != Qt::EditRole) {
         return {};
     }
     return proposals.at(index.row());
 }
 
 QVariant ProposalModel::describedData(const DescriptionIndex::Match& match, int role) const {
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == completion_role) {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
         const std::string_view name = described_in->name(match.entry);
-        // The completer compares characters; as UTF-8 bytes, a name can differ from them only
-        // where it is malformed, which reads as U+FFFD, and no one types that.
-        if (role == completion_role && name.substr(0, typed_text.size()) != typed_text) {
-            return {};
-        }
         return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
     }
     if (role != line_role && role != match_begin_role && role != match_length_role) {

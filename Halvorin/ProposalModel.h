@@ -26,10 +26,11 @@ public:
         // Where the typed text is in the line, in QString positions.
         match_begin_role,
         match_length_role,
-        // What the completer compares with the typed text, to find the row it makes current:
-        // the name where it starts with the typed text, otherwise none on a description row,
-        // which spares the completer a text for each of thousands of rows at every keystroke.
-        completion_role,
+        // What the completer searches for the typed text to find the row it makes current, the
+        // first whose name starts with it: empty on the rows before that one, the typed text on
+        // it and after it. The keys are in order, so the completer finds that row by bisection
+        // rather than asking thousands of rows for their names at every keystroke.
+        completion_key_role,
     };
 
     // `limit` bounds the name rows; description rows are as many as match.
@@ -46,6 +47,7 @@ public:
 
 private:
     void findInDescriptions(const std::string& typed);
+    int firstStartingWith(const std::string& typed) const;
     QVariant describedData(const namesearch::DescriptionIndex::Match& match, int role) const;
 
     std::size_t limit;
@@ -54,7 +56,8 @@ private:
     QStringList proposals;
     // Description rows hold only where they matched, and are read out of the index they came from
     // when the popup shows them: the typed text may match every entry.
-    std::string typed_text;
+    QString typed_text;
+    int first_completed = -1;
     std::shared_ptr<const namesearch::DescriptionIndex> described_in;
     std::vector<namesearch::DescriptionIndex::Match> described;
 };
