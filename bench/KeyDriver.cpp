@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -12,8 +13,13 @@
 #include <X11/keysym.h>
 
 using Clock = std::chrono::steady_clock;
+using Milliseconds = KeyDriver::Milliseconds;
 
 namespace {
+
+// How long the first change after a measured key may take to come: a key whose work outlasts the
+// quiet before anything changes has not been still yet.
+constexpr Milliseconds first_change_within{1000};
 
 // Unicode characters have keysyms of their own (X11's keysymdef.h), below ASCII's are its codes.
 KeySym keysymOf(char32_t character) {
@@ -127,17 +133,19 @@ KeyDriver::Changes KeyDriver::typeAndWatch(char32_t key, Milliseconds quiet, Mil
     const Clock::time_point pressed = Clock::now();
     press(keycodeOf(key));
     XFlush(display.get());
-    return watch(pressed, quiet, most);
+    return watch(pressed, std::max(quiet, first_change_within), quiet, most);
 }
 
 void KeyDriver::waitStill(Milliseconds quiet, Milliseconds most) {
-    watch(Clock::now(), quiet, most);
+    watch(Clock::now(), quiet, quiet, most);
 }
 
-KeyDriver::Changes KeyDriver::watch(Clock::time_point from, Milliseconds quiet, Milliseconds most) {
+KeyDriver::Changes KeyDriver::watch(Clock::time_point from, Milliseconds first_within,
+                                    Milliseconds quiet, Milliseconds most) {
     Changes changes;
     const Clock::time_point end = from + std::chrono::duration_cast<Clock::duration>(most);
-    Clock::time_point still_until = from + std::chrono::duration_cast<Clock::duration>(quiet);
+    Clock::time_point still_until =
+        from + std::chrono::duration_cast<Clock::duration>(first_within);
     pollfd connection{ConnectionNumber(display.get()), POLLIN, 0};
     for (;;) {
         const Clock::time_point now = Clock::now();

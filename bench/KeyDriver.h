@@ -34,8 +34,8 @@ public:
     void type(const std::u32string& text);
     // Ctrl+A, then Backspace: the field's text gone as a user takes it away.
     void clearField();
-    // Presses `key` and follows the watched window until it has been still for `quiet`, or for
-    // `most` in all.
+    // Presses `key` and follows the watched window until it has been still for `quiet` after a
+    // change (the first may take up to a second), or for `most` in all.
     Changes typeAndWatch(char32_t key, Milliseconds quiet, Milliseconds most);
     // Lets what earlier keys started settle: returns once the window has been still for `quiet`.
     void waitStill(Milliseconds quiet, Milliseconds most);
@@ -47,8 +47,9 @@ private:
 
     void press(unsigned keycode);
     unsigned keycodeOf(char32_t character) const;
-    Changes watch(std::chrono::steady_clock::time_point from, Milliseconds quiet,
-                  Milliseconds most);
+    // Until still for `quiet` after a change, or for `first_within` before any.
+    Changes watch(std::chrono::steady_clock::time_point from, Milliseconds first_within,
+                  Milliseconds quiet, Milliseconds most);
 
     std::unique_ptr<Display, DisplayCloser> display;
     unsigned long watched;

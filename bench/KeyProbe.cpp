@@ -43,6 +43,7 @@
 #include "ProposalModel.h"
 #include "ScreenScaling.h"
 #include "namesearch/DescriptionIndex.h"
+#include "namesearch/HanReadings.h"
 #include "namesearch/NameIndex.h"
 
 using namesearch::DescriptionIndex;
@@ -56,23 +57,28 @@ namespace {
 // Long enough for every later part of a description search to have come in, which the event loop
 // runs one after the other.
 constexpr Milliseconds still_for{80};
+// What the keys typed before the measured one start may queue up behind each other in the event
+// loop, with no repaint between them.
+constexpr Milliseconds settled_for{400};
 constexpr Milliseconds longest_wait{5000};
 
-enum class Listing { ordinary, worst_spaced };
+enum class Listing { ordinary, worst_spaced, worst_both };
 
 struct ProbeCase {
     const char* label;
     Listing listing;
     int entries;
-    // Typed before the measured key, which is the last character.
+    // Typed before the measured key, which is the last character; made at run time where null.
     const char32_t* typed;
 };
 
 // Every keystroke at 10,000 entries of the website's shape: the first character (the popup
 // appears), two common characters, a label every entry's lines hold, pinyin initials; the same
-// at 100,000; and the costliest keystroke constructed: the whole listing of the longest names,
-// their records filled with "ab ab …" that ends in the typed text, which the search can move
-// along only a few bytes at a time.
+// at 100,000; and the costliest keystrokes constructed, over the whole listing of the longest
+// names made of the characters read the most ways: records filled with "ab ab …" that ends in the
+// typed text, which the search can move along only a few bytes at a time; and typed initials that
+// follow every name deep through its readings and then fail, over records made of the same
+// initials, which end in them.
 const ProbeCase cases[] = {
     {"10000/xiong", Listing::ordinary, 10'000, U"熊"},
     {"10000/xiaji", Listing::ordinary, 10'000, U"夏季"},
@@ -82,7 +88,26 @@ const ProbeCase cases[] = {
     {"100000/jijie", Listing::ordinary, 100'000, U"季节"},
     {"100000/xtz", Listing::ordinary, 100'000, U"xtz"},
     {"100000/worst_long_spaced", Listing::worst_spaced, 100'000, U"ab ab ab ab abb"},
+    {"100000/worst_names_and_lines", Listing::worst_both, 100'000, nullptr},
 };
+
+// The initials of the characters read the most ways, twice, and a digit no name holds.
+std::u32string deepInitials() {
+    std::u32string typed;
+    const std::vector<char32_t> characters = manyReadingCharacters();
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < 12; ++k) {
+            typed += static_cast<char32_t>(
+                namesearch::han::syllableText(*namesearch::han::readingsOf(characters[k]).begin())
+                    .front());
+        }
+    }
+    return typed + U'9';
+}
+
+std::u32string typedFor(const ProbeCase& probe) {
+    return probe.typed != nullptr ? std::u32string(probe.typed) : deepInitials();
+}
 
 const ProbeCase& caseNamed(const std::string& label) {
     for (const ProbeCase& probe : cases) {
@@ -104,9 +129,16 @@ Indexes indexesOf(const ProbeCase& probe) {
         return {std::make_shared<const NameIndex>(collection.names),
                 std::make_shared<const DescriptionIndex>(descriptionIndexOf(collection))};
     }
-    // "ab ab … ab abb": the typed text at the very end of every entry's text.
-    std::string line = entryFilledWith("ab ");
-    line.back() = 'b';
+    std::string line;
+    if (probe.listing == Listing::worst_spaced) {
+        // "ab ab … ab abb": the typed text at the very end of every entry's text.
+        line = entryFilledWith("ab ");
+        line.back() = 'b';
+    } else {
+        const std::string typed = QString::fromStdU32String(deepInitials()).toStdString();
+        line = entryFilledWith(typed.substr(0, typed.size() - 1) + " ");
+        line.replace(line.size() - typed.size(), typed.size(), typed);
+    }
     const std::vector<std::string> lines{line};
     return {std::make_shared<const NameIndex>(worstNames()),
             std::make_shared<const DescriptionIndex>(worstNames(), [&lines](const std::string&) {
@@ -154,14 +186,14 @@ private:
 // The child's side of the turns, on a thread of its own while the window's event loop runs:
 // reads "turn N" and answers with N rounds' "first last" in milliseconds; "quit" ends the program.
 void drive(const std::string& display, unsigned long popup, const ProbeCase& probe) {
-    const std::u32string typed = probe.typed;
+    const std::u32string typed = typedFor(probe);
     const std::u32string before = typed.substr(0, typed.size() - 1);
     KeyDriver keys(display, popup, typed + U'a');
     // The toolkit reads the changed keyboard mapping first.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto round = [&] {
         keys.type(before);
-        keys.waitStill(still_for, longest_wait);
+        keys.waitStill(settled_for, longest_wait);
         const KeyDriver::Changes changes = keys.typeAndWatch(typed.back(), still_for, longest_wait);
         keys.clearField();
         keys.waitStill(still_for, longest_wait);
@@ -385,9 +417,10 @@ void measure(const ProbeCase& probe, const std::string& ours_display,
         "\"ours_first_ms\": %.2f, "
         "\"ours_complete_ms\": %.2f, \"ours_worst_ms\": %.2f, \"floor_first_ms\": %.2f, "
         "\"floor_complete_ms\": %.2f, \"ratio\": %.3f}\n",
-        probe.label, QString::fromUcs4(probe.typed).toStdString().c_str(), probe.entries,
-        all_ours.size(), medianOf(all_ours, &Round::first), medianOf(all_ours, &Round::last), worst,
-        medianOf(all_floor, &Round::first), medianOf(all_floor, &Round::last), median(ratios));
+        probe.label, QString::fromStdU32String(typedFor(probe)).toStdString().c_str(),
+        probe.entries, all_ours.size(), medianOf(all_ours, &Round::first),
+        medianOf(all_ours, &Round::last), worst, medianOf(all_floor, &Round::first),
+        medianOf(all_floor, &Round::last), median(ratios));
     std::fflush(stdout);
 }
 

@@ -37,7 +37,7 @@ public:
     // made to be slow, filled to the bounds above, would take 50 ms to search whole, so the
     // search gives up after this much (BM_FindWorstDescriptionCapped, and the key probe's worst
     // row), and 100,000 records of the website's take a small share of it.
-    static constexpr std::size_t work_per_keystroke = 5'000'000;
+    static constexpr std::size_t work_per_keystroke = 4'000'000;
 
     // An entry's lines, or nullopt when its record can't be read.
     using LineReader = std::function<std::optional<std::vector<std::string>>(const std::string&)>;
