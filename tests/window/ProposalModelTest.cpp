@@ -59,8 +59,8 @@ std::shared_ptr<const DescriptionIndex> describedEntries(
 TEST(ProposalModelTest, ManyMebibytesOfDescriptionsAreSearchedWholeAtTheKeystroke) {
     std::vector<std::string> names;
     const std::string line = std::string(1000, 'x') + "夏季";
-    const std::size_t count = 6'000;
-    const auto descriptions = describedEntries(count, names, [&line, count](std::size_t place) {
+    constexpr std::size_t count = 6'000;
+    const auto descriptions = describedEntries(count, names, [&line](std::size_t place) {
         const bool bright = place == 0 || place + 1 == count;
         return std::vector<std::string>{line, bright ? "喜光" : "耐旱"};
     });

@@ -155,7 +155,7 @@ std::size_t TextFinder::byBlocks(std::string_view text, std::size_t from, std::s
     // Counted apart from the caller's, which the compiler would otherwise have to read and write
     // at every block in case it were one of the typed positions.
     std::size_t left = work;
-    const auto outOfWork = [&work] {
+    const auto out_of_work = [&work] {
         work = 0;
         return std::string_view::npos;
     };
@@ -166,7 +166,7 @@ std::size_t TextFinder::byBlocks(std::string_view text, std::size_t from, std::s
         std::size_t steps = 0;
         const unsigned starts = blockStarts(text.data() + at, typed, order, steps);
         if (left < steps * block_step_work) {
-            return outOfWork();
+            return out_of_work();
         }
         left -= steps * block_step_work;
         if (starts != 0) {
@@ -176,7 +176,7 @@ std::size_t TextFinder::byBlocks(std::string_view text, std::size_t from, std::s
     }
     for (; at <= last; ++at) {
         if (left < block_step_work) {
-            return outOfWork();
+            return out_of_work();
         }
         left -= block_step_work;
         if (text.compare(at, typed.size(), typed) == 0) {
