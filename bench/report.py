@@ -211,12 +211,13 @@ def main():
                 key = json.loads(line)
                 label = (f"Key to repaint, {key['entries']:,} entries, \"{key['typed']}\": popup complete "
                          f"(first repaint {ms(key['ours_first_ms'])}, slowest {ms(key['ours_worst_ms'])}) †")
+                # A popup that never changed after the key reports -1, which meets nothing.
                 if key["entries"] <= 10000:
                     target = f"<= {KEY_FLOOR_RATIO_TARGET:g}x floor"
-                    met = key["ratio"] <= KEY_FLOOR_RATIO_TARGET
+                    met = 0 <= key["ratio"] <= KEY_FLOOR_RATIO_TARGET
                 else:
                     target = f"<= {KEY_COMPLETE_TARGET_MS:g} ms"
-                    met = key["ours_complete_ms"] <= KEY_COMPLETE_TARGET_MS
+                    met = 0 <= key["ours_complete_ms"] <= KEY_COMPLETE_TARGET_MS
                 rows.append((label, ms(key["ours_complete_ms"]), "-", ms(key["floor_complete_ms"]), "-",
                              f"{key['ratio']:.3f}", target, "yes" if met else "no"))
 
@@ -251,7 +252,7 @@ def main():
           "Times per iteration: medians of 5 repetitions; * medians of "
           f"{len(turns)} short turns taken alternately with the peer, ratio the median of theirs. Start-up and memory: medians of {startup.get('runs', '?') if os.path.exists(startup_path) else '?'} "
           f"starts. † Keys: medians of alternating turns with the floor completer on X servers, ratio the "
-          "median of theirs. Pictures: the least CPU time of 3 runs, each in a fresh process, and the highest peak. Peers: {versions or 'not run'}.")
+          f"median of theirs. Pictures: the least CPU time of 3 runs, each in a fresh process, and the highest peak. Peers: {versions or 'not run'}.")
 
 
 if __name__ == "__main__":
