@@ -32,14 +32,16 @@ if [ -x "$build/bench/halvorin_key_probe" ] && command -v Xvfb >/dev/null; then
     echo "Timing keys to the popup's repaint on X servers, against the floor..." >&2
     source scripts/xvfb.sh
     mkdir -p "$results/x_ours" "$results/x_floor"
-    start_xvfb "$results/x_ours"
-    ours_xvfb=$xvfb_pid ours_display=$display
-    start_xvfb "$results/x_floor"
-    floor_xvfb=$xvfb_pid floor_display=$display
-    "$build/bench/halvorin_key_probe" "$ours_display" "$floor_display" 2>/dev/null \
-        >"$results/keys.jsonl" || echo "The key probe failed; its rows are missing." >&2
-    kill "$ours_xvfb" "$floor_xvfb"
-    wait "$ours_xvfb" "$floor_xvfb" 2>/dev/null || true
+    servers=()
+    if start_xvfb "$results/x_ours" && servers+=("$xvfb_pid") && ours_display=$display &&
+        start_xvfb "$results/x_floor" && servers+=("$xvfb_pid"); then
+        "$build/bench/halvorin_key_probe" "$ours_display" "$display" 2>/dev/null \
+            >"$results/keys.jsonl" || echo "The key probe failed; its rows are missing." >&2
+    else
+        echo "Xvfb did not start; the key rows are missing." >&2
+    fi
+    kill "${servers[@]}" 2>/dev/null || true
+    wait "${servers[@]}" 2>/dev/null || true
 fi
 
 echo "Measuring hostile pictures and the costliest each bound lets through..." >&2
