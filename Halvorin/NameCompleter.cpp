@@ -63,9 +63,9 @@ NameCompleter::~NameCompleter() {
     lister.reset();
 }
 
-// The completer walks the rows for the typed text whenever they change and whenever it is handed a
-// new text. Handed it first, it walks the new rows once, when they come, and finds them again in
-// its cache when the field hands it the same text.
+// The completer looks the typed text up among the rows' keys whenever they change and whenever it
+// is handed a new text. Handed it first, it looks it up in the new rows once, when they come, and
+// finds the answer in its cache when the field hands it the same text.
 void NameCompleter::propose(const QString& typed) {
     completer->setCompletionPrefix(typed);
     proposals->propose(typed);

@@ -54,10 +54,12 @@ private:
     std::shared_ptr<const namesearch::NameIndex> name_index;
     std::shared_ptr<const namesearch::DescriptionIndex> description_index;
     QStringList proposals;
-    // Description rows hold only where they matched, and are read out of the index they came from
-    // when the popup shows them: the typed text may match every entry.
+    // What the rows were proposed for, and the first of them whose name starts with it (-1 for
+    // none), which the completion keys follow.
     QString typed_text;
     int first_completed = -1;
+    // Description rows hold only where they matched, and are read out of the index they came from
+    // when the popup shows them: the typed text may match every entry.
     std::shared_ptr<const namesearch::DescriptionIndex> described_in;
     std::vector<namesearch::DescriptionIndex::Match> described;
 };
