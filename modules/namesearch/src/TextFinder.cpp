@@ -140,8 +140,14 @@ std::size_t TextFinder::byRareByte(std::string_view text, std::size_t from,
         if (hit == std::string_view::npos) {
             return hit;
         }
-        if (text.compare(hit - rare, typed.size(), typed) == 0) {
-            return hit - rare;
+        // The next rarest byte first: in Chinese text the rarest is a trailing byte found every
+        // hundred bytes or so, and a call to compare the whole typed text at each costs more
+        // than the search for it (BM_Keystroke/100000/two_chars).
+        const std::size_t start = hit - rare;
+        if (start + typed.size() <= text.size() &&
+            (order.size() < 2 || text[start + order[1]] == typed[order[1]]) &&
+            text.compare(start, typed.size(), typed) == 0) {
+            return start;
         }
         at = hit + 1;
     }
