@@ -14,16 +14,33 @@ using entrystore::EntryStore;
 using namesearch::DescriptionIndex;
 using namesearch::NameIndex;
 
+namespace {
+
+// Searches ProposalModel's completion keys for the typed text, and puts a chosen row's name in the
+// field, whatever its key.
+class ProposalCompleter : public QCompleter {
+public:
+    using QCompleter::QCompleter;
+
+    QString pathFromIndex(const QModelIndex& index) const override {
+        return index.data(Qt::EditRole).toString();
+    }
+};
+
+}  // namespace
+
 NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* parent)
     : QObject(parent),
       line_edit(edit),
       store(std::move(entry_store)),
       proposals(new ProposalModel(screenful, this)),
-      completer(new QCompleter(proposals, this)) {
+      completer(new ProposalCompleter(proposals, this)) {
     setObjectName(QStringLiteral("name_completer"));
     // The rows are already chosen and ordered; the completer's own prefix filter would drop every
     // pinyin match.
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer->setCompletionRole(ProposalModel::completion_key_role);
+    completer->setModelSorting(QCompleter::CaseSensitivelySortedModel);
     completer->setMaxVisibleItems(screenful);
     completer->popup()->setItemDelegate(new ProposalDelegate(completer->popup()));
     // Every row is one line high; a list that asked each of thousands of description rows for its
@@ -33,7 +50,7 @@ NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* p
     }
     // Once this slot has run, the field hands the completer the typed text, which opens the popup
     // over the new rows.
-    connect(line_edit, &QLineEdit::textEdited, proposals, &ProposalModel::propose);
+    connect(line_edit, &QLineEdit::textEdited, this, &NameCompleter::propose);
     line_edit->setCompleter(completer);
     line_edit->installEventFilter(this);
     connect(this, &NameCompleter::listingReady, this, &NameCompleter::adopt, Qt::QueuedConnection);
@@ -43,6 +60,14 @@ NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* p
 NameCompleter::~NameCompleter() {
     // A listing still running would signal this object.
     lister.reset();
+}
+
+// The completer looks the typed text up among the rows' keys whenever they change and whenever it
+// is handed a new text. Handed it first, it looks it up in the new rows once, when they come, and
+// finds the answer in its cache when the field hands it the same text.
+void NameCompleter::propose(const QString& typed) {
+    completer->setCompletionPrefix(typed);
+    proposals->propose(typed);
 }
 
 void NameCompleter::refresh() {

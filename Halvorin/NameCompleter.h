@@ -49,6 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void propose(const QString& typed);
     // Takes the newest listing into use.
     void adopt();
     // Runs on the listing thread.

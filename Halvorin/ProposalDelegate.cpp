@@ -1,10 +1,13 @@
 #include "ProposalDelegate.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
+#include <QTextLayout>
 
 #include "ProposalModel.h"
 
@@ -29,21 +32,45 @@ LineCut cutAround(const QString& line, int begin, int length, const QFontMetrics
         return cut;
     }
     const int room = width - match_width;
-    const int before_room =
-        std::max(room - plain.horizontalAdvance(cut.after), room * 2 / 3);
+    const int before_room = std::max(room - plain.horizontalAdvance(cut.after), room * 2 / 3);
     cut.before = plain.elidedText(cut.before, Qt::ElideLeft, before_room);
-    cut.after = plain.elidedText(cut.after, Qt::ElideRight,
-                                 room - plain.horizontalAdvance(cut.before));
+    cut.after =
+        plain.elidedText(cut.after, Qt::ElideRight, room - plain.horizontalAdvance(cut.before));
     return cut;
 }
 
-// Draws `text` at the left of `area` and moves the area's left edge past it.
-void drawPart(QPainter* painter, QRect& area, const QString& text, const QFont& font,
-              const QColor& colour) {
-    painter->setFont(font);
-    painter->setPen(colour);
-    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    area.setLeft(area.left() + QFontMetrics(font).horizontalAdvance(text));
+// The row's text laid out once, its parts in their fonts and colours: drawing each part apart made
+// Qt lay out and shape each of them again, and a row cost four times what a name row does.
+void drawParts(QPainter* painter, const QRect& area, const QFont& font,
+               const std::vector<std::pair<QString, QTextCharFormat>>& parts) {
+    QString text;
+    QVector<QTextLayout::FormatRange> formats;
+    for (const auto& [part, format] : parts) {
+        formats.push_back({text.size(), part.size(), format});
+        text += part;
+    }
+    QTextLayout layout(text, font, painter->device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) {
+        return;
+    }
+    painter->setClipRect(area, Qt::IntersectClip);
+    layout.draw(painter, QPointF(area.left(), area.top() + (area.height() - line.height()) / 2));
+}
+
+QTextCharFormat inColour(const QColor& colour, bool bold = false) {
+    QTextCharFormat format;
+    format.setForeground(colour);
+    if (bold) {
+        format.setFontWeight(QFont::Bold);
+    }
+    return format;
 }
 
 }  // namespace
@@ -75,31 +102,35 @@ void ProposalDelegate::paintDescribed(QPainter* painter, QStyleOptionViewItem it
     painter->save();
     const bool selected = (item.state & QStyle::State_Selected) != 0;
     const QPalette::ColorGroup group =
-        (item.state & QStyle::State_Enabled) == 0   ? QPalette::Disabled
+        (item.state & QStyle::State_Enabled) == 0  ? QPalette::Disabled
         : (item.state & QStyle::State_Active) != 0 ? QPalette::Active
                                                    : QPalette::Inactive;
-    const QColor strong = item.palette.color(group, selected ? QPalette::HighlightedText
-                                                             : QPalette::Text);
+    const QColor strong =
+        item.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
     const QColor muted = selected ? strong : item.palette.color(group, QPalette::PlaceholderText);
-    if (index.row() > 0 && index.siblingAtRow(index.row() - 1).data(ProposalModel::line_role).isNull()) {
+    if (index.row() > 0 &&
+        index.siblingAtRow(index.row() - 1).data(ProposalModel::line_role).isNull()) {
         painter->setPen(item.palette.color(group, QPalette::Mid));
         painter->drawLine(item.rect.topLeft(), item.rect.topRight());
     }
 
-    QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
     const QFontMetrics plain(item.font);
     // A name as long as the row would hide the line, so it takes at most a third of it.
-    const QString shown_name = plain.elidedText(name, Qt::ElideRight, area.width() / 3);
-    drawPart(painter, area, shown_name + QStringLiteral("   "), item.font, strong);
+    const QString shown_name =
+        plain.elidedText(name, Qt::ElideRight, area.width() / 3) + QStringLiteral("   ");
 
     QFont bold(item.font);
     bold.setBold(true);
-    const LineCut cut = cutAround(index.data(ProposalModel::line_role).toString(),
-                                  index.data(ProposalModel::match_begin_role).toInt(),
-                                  index.data(ProposalModel::match_length_role).toInt(), plain,
-                                  QFontMetrics(bold), area.width());
-    drawPart(painter, area, cut.before, item.font, muted);
-    drawPart(painter, area, cut.match, bold, strong);
-    drawPart(painter, area, cut.after, item.font, muted);
+    const LineCut cut =
+        cutAround(index.data(ProposalModel::line_role).toString(),
+                  index.data(ProposalModel::match_begin_role).toInt(),
+                  index.data(ProposalModel::match_length_role).toInt(), plain, QFontMetrics(bold),
+                  area.width() - plain.horizontalAdvance(shown_name));
+    drawParts(painter, area, item.font,
+              {{shown_name, inColour(strong)},
+               {cut.before, inColour(muted)},
+               {cut.match, inColour(strong, true)},
+               {cut.after, inColour(muted)}});
     painter->restore();
 }

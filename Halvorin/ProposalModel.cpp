@@ -24,12 +24,7 @@ ProposalModel::ProposalModel(std::size_t row_limit, QObject* parent)
     : QAbstractListModel(parent),
       limit(row_limit),
       name_index(std::make_shared<NameIndex>()),
-      description_index(std::make_shared<DescriptionIndex>()),
-      more_described(new QTimer(this)) {
-    more_described->setSingleShot(true);
-    more_described->setInterval(0);
-    connect(more_described, &QTimer::timeout, this, &ProposalModel::findMoreInDescriptions);
-}
+      description_index(std::make_shared<DescriptionIndex>()) {}
 
 void ProposalModel::setIndex(std::shared_ptr<const NameIndex> names,
                              std::shared_ptr<const DescriptionIndex> descriptions) {
@@ -40,54 +35,49 @@ void ProposalModel::setIndex(std::shared_ptr<const NameIndex> names,
 void ProposalModel::propose(const QString& typed) {
     beginResetModel();
     const std::string text = typed.toStdString();
+    typed_text = typed;
     proposals.clear();
     for (const std::string& name : name_index->propose(text, limit)) {
         proposals << QString::fromStdString(name);
     }
     findInDescriptions(text);
+    first_completed = firstStartingWith(text);
     endResetModel();
+}
+
+// The first row whose name starts with the typed text, as the completer compares them; -1 if none.
+int ProposalModel::firstStartingWith(const std::string& typed) const {
+    for (int row = 0; row < proposals.size(); ++row) {
+        if (proposals.at(row).startsWith(typed_text)) {
+            return row;
+        }
+    }
+    // As UTF-8 bytes, a name can differ from the completer's comparison only where it is
+    // malformed, which reads as U+FFFD, and no one types that.
+    for (std::size_t k = 0; k < described.size(); ++k) {
+        if (described_in->name(described[k].entry).substr(0, typed.size()) == typed) {
+            return proposals.size() + static_cast<int>(k);
+        }
+    }
+    return -1;
 }
 
 // An entry already proposed by its name is not offered again.
 void ProposalModel::findInDescriptions(const std::string& typed) {
-    more_described->stop();
     described_in = description_index;
-    described_for = typed;
-    described_from = 0;
-    named.clear();
+    std::vector<std::uint32_t> named;
     for (const QString& name : qAsConst(proposals)) {
         if (const auto entry = described_in->entryNamed(name.toStdString())) {
             named.push_back(*entry);
         }
     }
-    described = nextDescribedPart();
-}
-
-void ProposalModel::findMoreInDescriptions() {
-    const std::vector<DescriptionIndex::Match> more = nextDescribedPart();
-    if (more.empty()) {
-        return;
-    }
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(more.size()) - 1);
-    described.insert(described.end(), more.begin(), more.end());
-    endInsertRows();
-}
-
-std::vector<DescriptionIndex::Match> ProposalModel::nextDescribedPart() {
-    std::vector<DescriptionIndex::Match> part;
-    described_from =
-        described_in->findPart(described_for, described_from, DescriptionIndex::part_bytes, part);
-    if (described_from != std::string_view::npos) {
-        more_described->start();
-    }
-    part.erase(std::remove_if(part.begin(), part.end(),
-                              [this](const DescriptionIndex::Match& match) {
-                                  return std::find(named.begin(), named.end(), match.entry) !=
-                                         named.end();
-                              }),
-               part.end());
-    return part;
+    described = described_in->find(typed, DescriptionIndex::work_per_keystroke).matches;
+    described.erase(std::remove_if(described.begin(), described.end(),
+                                   [&named](const DescriptionIndex::Match& match) {
+                                       return std::find(named.begin(), named.end(), match.entry) !=
+                                              named.end();
+                                   }),
+                    described.end());
 }
 
 int ProposalModel::rowCount(const QModelIndex& parent) const {
@@ -97,6 +87,9 @@ int ProposalModel::rowCount(const QModelIndex& parent) const {
 QVariant ProposalModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
+    }
+    if (role == completion_key_role) {
+        return first_completed >= 0 && index.row() >= first_completed ? typed_text : QString();
     }
     if (index.row() >= proposals.size()) {
         return describedData(described[static_cast<std::size_t>(index.row() - proposals.size())],

@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QAbstractListModel>
 #include <QStringList>
-#include <QTimer>
 
 #include "namesearch/DescriptionIndex.h"
 #include "namesearch/NameIndex.h"
@@ -14,9 +14,8 @@
 // The rows of the name field's completion popup: the names the collection's name index proposes for
 // the typed text, best first, then the other entries whose description lines hold it, in name
 // order. Every row's edit text is its entry's name; a description row also gives its line.
-// A large collection's descriptions are searched a part at a time, each on its own turn of the
-// event loop, so that a keystroke never waits for all of them: their rows are added as they are
-// found, and the next proposal drops what is left.
+// A keystroke's description search spends at most DescriptionIndex::work_per_keystroke, so that
+// the popup is complete soon after the key whatever the records hold.
 class ProposalModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -27,6 +26,11 @@ public:
         // Where the typed text is in the line, in QString positions.
         match_begin_role,
         match_length_role,
+        // What the completer searches for the typed text to find the row it makes current, the
+        // first whose name starts with it: empty on the rows before that one, the typed text on
+        // it and after it. The keys are in order, so the completer finds that row by bisection
+        // rather than asking thousands of rows for their names at every keystroke.
+        completion_key_role,
     };
 
     // `limit` bounds the name rows; description rows are as many as match.
@@ -43,22 +47,19 @@ public:
 
 private:
     void findInDescriptions(const std::string& typed);
-    void findMoreInDescriptions();
-    std::vector<namesearch::DescriptionIndex::Match> nextDescribedPart();
+    int firstStartingWith(const std::string& typed) const;
     QVariant describedData(const namesearch::DescriptionIndex::Match& match, int role) const;
 
     std::size_t limit;
     std::shared_ptr<const namesearch::NameIndex> name_index;
     std::shared_ptr<const namesearch::DescriptionIndex> description_index;
     QStringList proposals;
+    // What the rows were proposed for, and the first of them whose name starts with it (-1 for
+    // none), which the completion keys follow.
+    QString typed_text;
+    int first_completed = -1;
     // Description rows hold only where they matched, and are read out of the index they came from
     // when the popup shows them: the typed text may match every entry.
     std::shared_ptr<const namesearch::DescriptionIndex> described_in;
     std::vector<namesearch::DescriptionIndex::Match> described;
-    // The search still going on: its typed text, where its next part begins, and the entries
-    // already proposed by name, which it leaves out.
-    std::string described_for;
-    std::size_t described_from = 0;
-    std::vector<std::uint32_t> named;
-    QTimer* more_described;
 };

@@ -2,9 +2,9 @@
 
 #include <QCompleter>
 #include <QCoreApplication>
-#include <QString>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QString>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +20,7 @@
 #include <malloc.h>
 #endif
 
+#include "BenchCollections.h"
 #include "BenchInputs.h"
 #include "BenchSite.h"
 #include "CurrentDirectory.h"
@@ -50,31 +51,6 @@ std::size_t heapInUse() {
 }
 
 constexpr int name_count = 10'000;
-
-// Names shaped like the website's: two to five characters of the ones succulent names are made
-// of, a tenth of them variegated ("锦") or numbered cultivars.
-std::vector<std::string> succulentNames(int count) {
-    static const char* const characters[] = {
-        "熊", "童", "子", "玉", "露", "桃", "美", "人", "虹", "之", "黑", "王", "生", "石", "花",
-        "观", "音", "莲", "条", "纹", "十", "二", "卷", "乙", "女", "心", "吉", "娃", "芦", "荟",
-        "月", "影", "白", "牡", "丹", "雪", "蓝", "火", "祭", "星", "钱", "串", "紫", "珍", "珠",
-        "静", "夜", "姬", "秀", "丽", "胧", "初", "恋", "黄", "千", "佛", "手", "宝", "草", "寿",
-        "福", "娘", "长", "法", "师", "锦", "红", "粉", "绿", "冰", "晶", "兔", "耳", "鹿", "角"};
-    std::mt19937 random(15);
-    std::uniform_int_distribution<std::size_t> character(0, std::size(characters) - 1);
-    std::uniform_int_distribution<int> length(2, 5), kind(0, 19);
-    std::set<std::string> names;
-    while (names.size() < static_cast<std::size_t>(count)) {
-        std::string name;
-        for (int k = length(random); k > 0; --k) {
-            name += characters[character(random)];
-        }
-        const int extra = kind(random);
-        name += extra == 0 ? "锦" : extra == 1 ? std::to_string(extra * 7 + length(random)) : "";
-        names.insert(name);
-    }
-    return {names.begin(), names.end()};
-}
 
 // Listing and indexing the collection, done off the GUI thread after each focus and update.
 void BM_BuildNameIndex(benchmark::State& state) {
@@ -124,44 +100,6 @@ void BM_NameIndexMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_NameIndexMemory)->Arg(name_count)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The costliest names a listing can bring: the index's longest, made of the characters with the most
-// readings, so that matching through readings has the most paths to follow at every character.
-std::vector<char32_t> manyReadingCharacters() {
-    std::vector<std::pair<std::size_t, char32_t>> ranked;
-    for (char32_t character = 0x4E00; character < 0xA000; ++character) {
-        const han::Readings readings = han::readingsOf(character);
-        ranked.emplace_back(static_cast<std::size_t>(readings.end() - readings.begin()), character);
-    }
-    std::sort(ranked.rbegin(), ranked.rend());
-    std::vector<char32_t> characters;
-    for (std::size_t k = 0; k < 24; ++k) {
-        characters.push_back(ranked[k].second);
-    }
-    return characters;
-}
-
-std::string utf8Of(char32_t character) {
-    return QString::fromUcs4(&character, 1).toStdString();
-}
-
-const std::vector<std::string>& worstNames() {
-    static const std::vector<std::string> names = [] {
-        const std::vector<char32_t> characters = manyReadingCharacters();
-        std::mt19937 random(21);
-        std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
-        std::vector<std::string> made;
-        for (int n = 0; n < static_cast<int>(NameIndex::max_names); ++n) {
-            std::string name;
-            while (name.size() + 3 <= NameIndex::max_name_bytes) {
-                name += utf8Of(characters[pick(random)]);
-            }
-            made.push_back(std::move(name));
-        }
-        return made;
-    }();
-    return names;
-}
-
 // Typed texts that follow the worst names deep and then fail: the customary readings of the first
 // characters in turn, their initials, and both run on past anything a name holds.
 std::vector<std::pair<std::string, std::string>> worstTyped() {
@@ -173,9 +111,8 @@ std::vector<std::pair<std::string, std::string>> worstTyped() {
         full += reading;
         initials += reading.front();
     }
-    const auto traditional = std::find_if(characters.begin(), characters.end(), [](char32_t c) {
-        return han::simplifiedOf(c) != c;
-    });
+    const auto traditional = std::find_if(characters.begin(), characters.end(),
+                                          [](char32_t c) { return han::simplifiedOf(c) != c; });
     const std::string variant =
         traditional == characters.end() ? "" : utf8Of(han::simplifiedOf(*traditional)) + "9";
     return {{"full_8", full.substr(0, 8)},
@@ -194,10 +131,9 @@ void BM_ProposeWorstKeystroke(benchmark::State& state, const std::string& typed)
 const bool worst_registered = [] {
     for (const auto& [label, typed] : worstTyped()) {
         const std::string text = typed;
-        benchmark::RegisterBenchmark(("BM_ProposeWorstKeystroke/100000/" + label).c_str(),
-                                     [text](benchmark::State& state) {
-                                         BM_ProposeWorstKeystroke(state, text);
-                                     })
+        benchmark::RegisterBenchmark(
+            ("BM_ProposeWorstKeystroke/100000/" + label).c_str(),
+            [text](benchmark::State& state) { BM_ProposeWorstKeystroke(state, text); })
             ->Unit(benchmark::kMillisecond);
     }
     return true;
@@ -227,38 +163,6 @@ BENCHMARK_CAPTURE(BM_NameIndexWorstMemory, many_readings, &worstNames)
 BENCHMARK_CAPTURE(BM_NameIndexWorstMemory, capitals, &capitalNames)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-
-// A collection of real-size records: each entry's eleven lines are the demo site's, each line
-// taken from a plant drawn at random, so that entries differ as the website's do.
-struct Collection {
-    std::vector<std::string> names;
-    std::map<std::string, std::vector<std::string>> lines;
-};
-
-const Collection& collectionOf(int count) {
-    static std::map<int, Collection> made;
-    Collection& collection = made[count];
-    if (!collection.names.empty()) {
-        return collection;
-    }
-    const std::vector<std::vector<std::string>> plants = demoSiteDescriptions();
-    std::mt19937 random(23);
-    std::uniform_int_distribution<std::size_t> plant(0, plants.size() - 1);
-    collection.names = succulentNames(count);
-    for (const std::string& name : collection.names) {
-        std::vector<std::string>& lines = collection.lines[name];
-        for (std::size_t k = 0; k < plants.front().size(); ++k) {
-            lines.push_back(plants[plant(random)][k]);
-        }
-    }
-    return collection;
-}
-
-DescriptionIndex descriptionIndexOf(const Collection& collection) {
-    return DescriptionIndex(collection.names, [&collection](const std::string& name) {
-        return std::optional<std::vector<std::string>>(collection.lines.at(name));
-    });
-}
 
 void BM_BuildDescriptionIndex(benchmark::State& state) {
     const Collection& collection = collectionOf(static_cast<int>(state.range(0)));
@@ -301,13 +205,17 @@ BENCHMARK(BM_ListAndIndexCollection)->Arg(name_count)->Unit(benchmark::kMillisec
 void BM_Keystroke(benchmark::State& state, int count, const QString& typed) {
     const Collection& collection = collectionOf(count);
     ProposalModel model(NameCompleter::screenful);
-    model.setIndex(std::make_shared<const NameIndex>(collection.names),
-                   std::make_shared<const DescriptionIndex>(descriptionIndexOf(collection)));
+    const auto descriptions =
+        std::make_shared<const DescriptionIndex>(descriptionIndexOf(collection));
+    model.setIndex(std::make_shared<const NameIndex>(collection.names), descriptions);
     for (auto _ : state) {
         model.propose(typed);
         benchmark::DoNotOptimize(model.rowCount());
     }
     state.counters["rows"] = model.rowCount();
+    // Records of the website's kind are searched whole within a keystroke's work.
+    state.counters["whole"] =
+        descriptions->find(typed.toStdString(), DescriptionIndex::work_per_keystroke).whole;
 }
 const bool keystrokes_registered = [] {
     const std::pair<const char*, const char*> texts[] = {
@@ -315,7 +223,8 @@ const bool keystrokes_registered = [] {
         {"two_chars", "夏季"},
         {"label", "季节"},
         {"no_match", "冬季需要充分断水的品种"},
-        {"pasted_line", "浇水说明: 生长期盆土干了再浇，夏季休眠时少浇水；根系粗壮，盆土宜疏松透气。"},
+        {"pasted_line",
+         "浇水说明: 生长期盆土干了再浇，夏季休眠时少浇水；根系粗壮，盆土宜疏松透气。"},
         {"pasted_no_match",
          "浇水说明: 生长期盆土干了再浇，夏季休眠时少浇水；根系粗壮，盆土宜疏松透气。冬季保持干燥，"
          "春秋两季见干见湿，避免长期积水导致烂根。"},
@@ -366,8 +275,8 @@ BENCHMARK_CAPTURE(BM_KeystrokeInWindow, no_match, QStringLiteral("冬季需要�
     ->Unit(benchmark::kMillisecond);
 
 // Records filled to the index's bound per entry with the text that makes its scan slowest: one
-// letter over and over, which a typed text ending in another letter can only be moved past a byte at
-// a time; the typed letters apart, each of them common; and one character, which a typed pair
+// letter over and over, which a typed text ending in another letter can only be moved past a byte
+// at a time; the typed letters apart, each of them common; and one character, which a typed pair
 // ending in it must be compared with at every step.
 const DescriptionIndex& worstDescriptions(const std::string& unit) {
     static std::map<std::string, DescriptionIndex> made;
@@ -375,11 +284,7 @@ const DescriptionIndex& worstDescriptions(const std::string& unit) {
     if (found != made.end()) {
         return found->second;
     }
-    std::string line;
-    while (line.size() + unit.size() < DescriptionIndex::max_entry_bytes) {
-        line += unit;
-    }
-    const std::vector<std::string> lines{line};
+    const std::vector<std::string> lines{entryFilledWith(unit)};
     return made
         .emplace(unit, DescriptionIndex(worstNames(),
                                         [&lines](const std::string&) {
@@ -419,27 +324,31 @@ BENCHMARK_CAPTURE(BM_FindWorstDescription, long_spaced, std::string("ab "),
 BENCHMARK_CAPTURE(BM_FindWorstDescription, rare_byte, "b" + std::string(64, 'a'), std::string("bb"))
     ->Unit(benchmark::kMillisecond);
 
-// What a keystroke itself waits for at worst: the first part of the search, the rest of which runs
-// on later turns of the event loop.
-void BM_FindWorstDescriptionPart(benchmark::State& state, const std::string& unit,
-                                 const std::string& typed) {
+// What a keystroke itself waits for at worst: the search within the work it may spend, which these
+// texts use up.
+void BM_FindWorstDescriptionCapped(benchmark::State& state, const std::string& unit,
+                                   const std::string& typed) {
     const DescriptionIndex& index = worstDescriptions(unit);
     for (auto _ : state) {
-        std::vector<DescriptionIndex::Match> found;
-        benchmark::DoNotOptimize(index.findPart(typed, 0, DescriptionIndex::part_bytes, found));
-        benchmark::DoNotOptimize(found.data());
+        benchmark::DoNotOptimize(index.find(typed, DescriptionIndex::work_per_keystroke));
     }
 }
-BENCHMARK_CAPTURE(BM_FindWorstDescriptionPart, letters, std::string("a"), std::string("ab"))
+BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, letters, std::string("a"), std::string("ab"))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindWorstDescriptionPart, runs, std::string("aaaaaaa "),
+BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, spaced_letters, std::string("a b "),
+                  std::string("ab"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, runs, std::string("aaaaaaa "),
                   std::string("aaaaaaaa"))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindWorstDescriptionPart, long_runs, std::string("aaaaaaaaaaaaaaa "),
+BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, long_runs, std::string("aaaaaaaaaaaaaaa "),
                   std::string("aaaaaaaaaaaaaaaa"))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindWorstDescriptionPart, long_spaced, std::string("ab "),
+BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, long_spaced, std::string("ab "),
                   std::string("ab ab ab ab abb"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, rare_byte, "b" + std::string(64, 'a'),
+                  std::string("bb"))
     ->Unit(benchmark::kMillisecond);
 
 // The description index's heap against the description text it holds.

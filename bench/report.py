@@ -74,6 +74,10 @@ DESCRIPTION_MEMORY_TARGET_RATIO = 2.0
 # Start-up within a tenth of the floor's, everywhere measured; idle memory as offscreen.
 STARTUP_FLOOR_TARGET = 1.10
 STARTUP_IDLE_TARGET_MB = 60
+# A key to the completion popup's repaint on an X server (keys.jsonl): at 10,000 entries within
+# this many times the floor completer's, at 100,000 the popup complete within this many ms.
+KEY_FLOOR_RATIO_TARGET = 1.5
+KEY_COMPLETE_TARGET_MS = 16.0
 
 
 def load(path):
@@ -287,6 +291,23 @@ def main():
                              f"{ratio:.3f}" if ratio is not None else "-", target,
                              "yes" if met else "no"))
 
+    keys_path = os.path.join(results, "keys.jsonl")
+    if os.path.exists(keys_path):
+        with open(keys_path) as lines:
+            for line in lines:
+                key = json.loads(line)
+                label = (f"Key to repaint, {key['entries']:,} entries, \"{key['typed']}\": popup complete "
+                         f"(first repaint {ms(key['ours_first_ms'])}, slowest {ms(key['ours_worst_ms'])}) †")
+                # A popup that never changed after the key reports -1, which meets nothing.
+                if key["entries"] <= 10000:
+                    target = f"<= {KEY_FLOOR_RATIO_TARGET:g}x floor"
+                    met = 0 <= key["ratio"] <= KEY_FLOOR_RATIO_TARGET
+                else:
+                    target = f"<= {KEY_COMPLETE_TARGET_MS:g} ms"
+                    met = 0 <= key["ours_complete_ms"] <= KEY_COMPLETE_TARGET_MS
+                rows.append((label, ms(key["ours_complete_ms"]), "-", ms(key["floor_complete_ms"]), "-",
+                             f"{key['ratio']:.3f}", target, "yes" if met else "no"))
+
     hostile_path = os.path.join(results, "hostile.jsonl")
     if os.path.exists(hostile_path):
         with open(hostile_path) as lines:
@@ -317,7 +338,8 @@ def main():
     print(f"{context.get('num_cpus', '?')} CPUs, load average {load_average or '?'} at the start. "
           "Times per iteration: medians of 5 repetitions; * medians of "
           f"{len(turns)} short turns taken alternately with the peer, ratio the median of theirs. Start-up and memory: medians of {startup.get('runs', '?') if os.path.exists(startup_path) else '?'} "
-          f"starts; against the floor, medians of {floor_rounds(results) or '?'} alternating pairs, ratio the median of each pair's (min-max). Pictures: the least CPU time of 3 runs, each in a fresh process, and the highest peak. Peers: {versions or 'not run'}.")
+          f"starts; against the floor, medians of {floor_rounds(results) or '?'} alternating pairs, ratio the median of each pair's (min-max). † Keys: medians of alternating turns with the floor completer on X servers, ratio the "
+          f"median of theirs. Pictures: the least CPU time of 3 runs, each in a fresh process, and the highest peak. Peers: {versions or 'not run'}.")
 
 
 if __name__ == "__main__":

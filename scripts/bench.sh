@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+# XTest, XDamage and a virtual X server for the key-to-repaint probe.
+scripts/install-deps.sh libxtst-dev libxdamage-dev xvfb
 build=build/bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
@@ -46,6 +47,24 @@ else
     env -u DISPLAY "$build/bench/halvorin_startup_floor" 2>/dev/null >"$results/startup_floor.jsonl"
 fi
 rm -rf "$xvfb_dir"
+
+# A key to the completion popup's repaint, the real window against a floor completer, each on a
+# virtual X server of its own so that neither takes the other's focus.
+if [ -x "$build/bench/halvorin_key_probe" ] && command -v Xvfb >/dev/null; then
+    echo "Timing keys to the popup's repaint on X servers, against the floor..." >&2
+    source scripts/xvfb.sh
+    mkdir -p "$results/x_ours" "$results/x_floor"
+    servers=()
+    if start_xvfb "$results/x_ours" && servers+=("$xvfb_pid") && ours_display=$display &&
+        start_xvfb "$results/x_floor" && servers+=("$xvfb_pid"); then
+        "$build/bench/halvorin_key_probe" "$ours_display" "$display" 2>/dev/null \
+            >"$results/keys.jsonl" || echo "The key probe failed; its rows are missing." >&2
+    else
+        echo "Xvfb did not start; the key rows are missing." >&2
+    fi
+    kill "${servers[@]}" 2>/dev/null || true
+    wait "${servers[@]}" 2>/dev/null || true
+fi
 
 echo "Measuring hostile pictures and the costliest each bound lets through..." >&2
 "$build/bench/halvorin_hostile_probe" 2>/dev/null >"$results/hostile.jsonl"

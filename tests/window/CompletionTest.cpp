@@ -159,6 +159,30 @@ TEST_F(CompletionTest, ChoosingAProposalFillsTheFieldAndQueriesNothing) {
     EXPECT_NE(panelKey(window), picture);
 }
 
+// The row the arrow keys start from is the first whose name starts with the typed text as typed,
+// capitals and all, even below the names, where a name the ten name rows had no room for is listed
+// for its lines; with none, no row is current.
+TEST_F(CompletionTest, TheCurrentRowIsTheFirstWhoseNameStartsWithTheTypedText) {
+    const std::string picture = makeJpeg(60, 60, Qt::red);
+    for (int k = 1; k <= NameCompleter::screenful; ++k) {
+        const std::string name = "AB" + std::to_string(100 + k).substr(1);
+        placeEntry(name, picture, elevenLines(name));
+    }
+    // Listed below the names, in name order: Aab, then ab11.
+    placeEntry("ab11", picture, elevenLines("ab11"));
+    placeEntry("Aab", picture, elevenLines("Aab"));
+    Halvorin window;
+    open(window);
+    type(window, QStringLiteral("ab"));
+    ASSERT_EQ(proposed(window).size(), NameCompleter::screenful + 2);
+    const std::pair<QString, int> cases[] = {{"ab", 11}, {"AB", 0}, {"AB1", 0}, {"Ab", -1}};
+    for (const auto& [typed, current] : cases) {
+        type(window, typed);
+        ASSERT_TRUE(popup(window)->isVisible()) << typed.toStdString();
+        EXPECT_EQ(popup(window)->currentIndex().row(), current) << typed.toStdString();
+    }
+}
+
 TEST_F(CompletionTest, NoMatchClosesThePopupAndEnterWithoutOneDoesNothing) {
     placeEntry("熊童子", makeJpeg(60, 60, Qt::red), elevenLines("熊童子"));
     Halvorin window;
@@ -185,16 +209,16 @@ void placeDescribedPlants(const WindowFixture& fixture) {
                        {"季节: 春秋型", "日照说明: 喜明亮的散射光，忌强光直射。",
                         "浇水说明: 夏季半休眠时减少浇水。", "英文学名: Haworthia cooperi"});
     fixture.placeEntry("玉扇", picture,
-                       {"季节: 春秋型", "日照说明: 喜散射光；外形与玉露相近。",
-                        "中文种名: 玉扇", "英文学名: Haworthia truncata"});
+                       {"季节: 春秋型", "日照说明: 喜散射光；外形与玉露相近。", "中文种名: 玉扇",
+                        "英文学名: Haworthia truncata"});
     fixture.placeEntry("生石花", picture,
                        {"繁殖: 播种、分株", "季节: 冬型", "浇水说明: 夏季休眠时基本断水。"});
     fixture.placeEntry("仙人球", picture,
                        {"季节: 夏型", "浇水说明: 非常耐旱，冬季休眠时基本斷水。"});
     // Its record is cut short, as a write in progress may leave it: it is not read at all.
     fixture.placeEntry("冬美人", picture, {"季节: 冬型", "日照说明: 喜散射光"});
-    const std::filesystem::path record = fixture.dataDir() / std::filesystem::u8path("冬美人") /
-                                         "info.pkl";
+    const std::filesystem::path record =
+        fixture.dataDir() / std::filesystem::u8path("冬美人") / "info.pkl";
     const std::string bytes = readFile(record);
     std::ofstream(record, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
 }
@@ -205,14 +229,17 @@ TEST_F(CompletionTest, ProposesNamesThenTheEntriesWhoseDescriptionsHoldTheText) 
     open(window);
     // Names in code point order: 仙, 冬, 玉扇, 玉露, 生. 冬美人 is found only by its name.
     const std::pair<QString, QStringList> cases[] = {
-        {"散射光", {"玉扇 | 日照说明: 喜[散射光]；外形与玉露相近。",
-                    "玉露 | 日照说明: 喜明亮的[散射光]，忌强光直射。"}},
+        {"散射光",
+         {"玉扇 | 日照说明: 喜[散射光]；外形与玉露相近。",
+          "玉露 | 日照说明: 喜明亮的[散射光]，忌强光直射。"}},
         {"冬型", {"生石花 | 季节: [冬型]"}},
-        {"夏季", {"玉露 | 浇水说明: [夏季]半休眠时减少浇水。",
-                  "生石花 | 浇水说明: [夏季]休眠时基本断水。"}},
+        {"夏季",
+         {"玉露 | 浇水说明: [夏季]半休眠时减少浇水。",
+          "生石花 | 浇水说明: [夏季]休眠时基本断水。"}},
         // Traditional typed for simplified written, and the other way round.
-        {"基本斷水", {"仙人球 | 浇水说明: 非常耐旱，冬季休眠时[基本斷水]。",
-                      "生石花 | 浇水说明: 夏季休眠时[基本断水]。"}},
+        {"基本斷水",
+         {"仙人球 | 浇水说明: 非常耐旱，冬季休眠时[基本斷水]。",
+          "生石花 | 浇水说明: 夏季休眠时[基本断水]。"}},
         {"haworthia C", {"玉露 | 英文学名: [Haworthia c]ooperi"}},
         // A name first, then the entry that mentions it.
         {"玉露", {"玉露", "玉扇 | 日照说明: 喜散射光；外形与[玉露]相近。"}},
@@ -220,8 +247,9 @@ TEST_F(CompletionTest, ProposesNamesThenTheEntriesWhoseDescriptionsHoldTheText) 
         {"玉扇", {"玉扇"}},
         // One character proposes names only.
         {"冬", {"冬美人"}},
-        {"季节", {"仙人球 | [季节]: 夏型", "玉扇 | [季节]: 春秋型", "玉露 | [季节]: 春秋型",
-                  "生石花 | [季节]: 冬型"}},
+        {"季节",
+         {"仙人球 | [季节]: 夏型", "玉扇 | [季节]: 春秋型", "玉露 | [季节]: 春秋型",
+          "生石花 | [季节]: 冬型"}},
     };
     for (const auto& [typed, expected] : cases) {
         commit(window, typed);

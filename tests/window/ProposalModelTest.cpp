@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
-
-#include <QCoreApplication>
+#include <string>
 
 #include "NameCompleter.h"
 #include "ProposalModel.h"
@@ -41,49 +41,62 @@ TEST(ProposalModelTest, ProposesAtMostAScreenful) {
     EXPECT_EQ(rows(model), QStringList{"白玉"});
 }
 
-// Entries whose lines together pass what one part of a search goes through, each holding the
-// text 夏季 at its end, and two that hold 喜光.
-std::shared_ptr<const DescriptionIndex> descriptionsPastOnePart(std::vector<std::string>& names) {
-    const std::string line = std::string(1000, 'x') + "夏季";
-    const std::size_t count = DescriptionIndex::part_bytes / line.size() * 3 / 2;
+// `count` entries named in their order, each with the lines `lines_of` gives for its place.
+std::shared_ptr<const DescriptionIndex> describedEntries(
+    std::size_t count, std::vector<std::string>& names,
+    const std::function<std::vector<std::string>(std::size_t)>& lines_of) {
     for (std::size_t k = 0; k < count; ++k) {
         names.push_back("n" + std::to_string(100000 + k));
     }
-    return std::make_shared<const DescriptionIndex>(
-        names, [&names, &line](const std::string& name) {
-            const bool bright = name == names.front() || name == names.back();
-            return std::optional<std::vector<std::string>>({line, bright ? "喜光" : "耐旱"});
-        });
+    return std::make_shared<const DescriptionIndex>(names, [&lines_of](const std::string& name) {
+        return std::optional<std::vector<std::string>>(
+            lines_of(std::stoul(name.substr(1)) - 100000));
+    });
 }
 
-// What is left of a search after the keystroke's own part.
-void finishSearches() {
-    for (int turn = 0; turn < 20; ++turn) {
-        QCoreApplication::processEvents();
-    }
-}
-
-TEST(ProposalModelTest, LargeDescriptionsAreFoundAPartAtATimeAndANewProposalDropsTheRest) {
+// Records of many mebibytes are searched whole within the keystroke, with nothing left for later
+// turns of the event loop.
+TEST(ProposalModelTest, ManyMebibytesOfDescriptionsAreSearchedWholeAtTheKeystroke) {
     std::vector<std::string> names;
-    const auto descriptions = descriptionsPastOnePart(names);
+    const std::string line = std::string(1000, 'x') + "夏季";
+    constexpr std::size_t count = 6'000;
+    const auto descriptions = describedEntries(count, names, [&line](std::size_t place) {
+        const bool bright = place == 0 || place + 1 == count;
+        return std::vector<std::string>{line, bright ? "喜光" : "耐旱"};
+    });
     ProposalModel model(NameCompleter::screenful);
     model.setIndex(std::make_shared<NameIndex>(names), descriptions);
-
     model.propose(QStringLiteral("夏季"));
-    const int first_part = model.rowCount();
-    EXPECT_GT(first_part, 0);
-    EXPECT_LT(first_part, static_cast<int>(names.size()));
-    finishSearches();
     const QStringList all = rows(model);
-    ASSERT_EQ(all.size(), static_cast<int>(names.size()));
-    EXPECT_EQ(all.front().toStdString(), names.front());
+    ASSERT_EQ(all.size(), static_cast<int>(count));
     EXPECT_EQ(all.back().toStdString(), names.back());
-
-    model.propose(QStringLiteral("夏季"));
     model.propose(QStringLiteral("喜光"));
-    finishSearches();
     EXPECT_EQ(rows(model), (QStringList{QString::fromStdString(names.front()),
                                         QString::fromStdString(names.back())}));
+}
+
+// Records made to be slow, whose every entry holds the typed text only at the end of a line that
+// the search can move along a few bytes at a time: the keystroke gives up after its work, and the
+// popup lists the entries first in name order.
+TEST(ProposalModelTest, RecordsMadeToBeSlowAreListedAsFarAsTheKeystrokesWorkReaches) {
+    std::vector<std::string> names;
+    std::string line;
+    while (line.size() + 6 < DescriptionIndex::max_entry_bytes) {
+        line += "ab ";
+    }
+    line += "abb";
+    const std::size_t count = 10'000;
+    const auto descriptions = describedEntries(
+        count, names, [&line](std::size_t) { return std::vector<std::string>{line}; });
+    ProposalModel model(NameCompleter::screenful);
+    model.setIndex(std::make_shared<NameIndex>(names), descriptions);
+    model.propose(QStringLiteral("ab ab ab ab abb"));
+    const QStringList listed = rows(model);
+    ASSERT_FALSE(listed.isEmpty());
+    ASSERT_LT(listed.size(), static_cast<int>(count));
+    for (int k = 0; k < listed.size(); ++k) {
+        ASSERT_EQ(listed[k].toStdString(), names[static_cast<std::size_t>(k)]);
+    }
 }
 
 }  // namespace

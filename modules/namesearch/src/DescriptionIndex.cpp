@@ -114,44 +114,37 @@ bool DescriptionIndex::addLine(std::u32string_view line, std::size_t& budget) {
 }
 
 std::vector<DescriptionIndex::Match> DescriptionIndex::find(std::string_view typed) const {
-    std::vector<Match> found;
-    findPart(typed, 0, std::string_view::npos, found);
-    return found;
+    return find(typed, static_cast<std::size_t>(-1)).matches;
 }
 
-std::size_t DescriptionIndex::findPart(std::string_view typed, std::size_t from,
-                                       std::size_t most_bytes, std::vector<Match>& found) const {
+DescriptionIndex::Found DescriptionIndex::find(std::string_view typed, std::size_t work) const {
+    Found found;
     const std::u32string characters = decodeUtf8(typed);
-    if (characters.size() < min_typed_characters || from >= folded.size()) {
-        return std::string_view::npos;
+    if (characters.size() < min_typed_characters) {
+        return found;
     }
     std::string needle;
     for (const char32_t character : characters) {
         appendUtf8(needle, asFolded(character));
     }
-    // The part's text runs on as far as a match beginning in it can reach.
-    const std::size_t part_end =
-        most_bytes < folded.size() - from ? from + most_bytes : folded.size();
-    const std::string_view text = std::string_view(folded).substr(
-        0, part_end + std::min(needle.size(), folded.size() - part_end));
     const TextFinder finder(needle, byte_counts);
     std::uint32_t entry = 0;
-    while (from < part_end) {
-        const std::size_t at = finder.in(text, from);
-        if (at == std::string_view::npos || at >= part_end) {
+    for (std::size_t from = 0; from < folded.size();) {
+        const std::size_t at = finder.in(folded, from, work);
+        if (at == std::string_view::npos) {
+            found.whole = work > 0;
             break;
         }
-        // Found in folded order, which is name order: the entry is this one or a later one.
-        const auto after = std::upper_bound(
-            entries.begin() + entry, entries.end(), at,
-            [](std::size_t position, const Entry& e) { return position < e.folded_begin; });
-        entry = static_cast<std::uint32_t>(after - entries.begin() - 1);
-        found.push_back(Match{entry, static_cast<std::uint32_t>(at),
-                              static_cast<std::uint32_t>(needle.size())});
+        // Found in folded order, which is name order: the entry is this one or a later one, and
+        // stepping to it goes over each entry at most once in the whole search.
+        while (entry + 1 < entries.size() && entries[entry + 1].folded_begin <= at) {
+            ++entry;
+        }
+        found.matches.push_back(Match{entry, static_cast<std::uint32_t>(at),
+                                      static_cast<std::uint32_t>(needle.size())});
         from = foldedEnd(entry);
     }
-    const std::size_t next = std::max(from, part_end);
-    return next < folded.size() ? next : std::string_view::npos;
+    return found;
 }
 
 std::string_view DescriptionIndex::name(std::uint32_t entry) const {
@@ -181,11 +174,10 @@ DescriptionIndex::MatchedLine DescriptionIndex::line(const Match& match) const {
 }
 
 std::optional<std::uint32_t> DescriptionIndex::entryNamed(std::string_view wanted) const {
-    const auto at = std::lower_bound(entries.begin(), entries.end(), wanted,
-                                     [this](const Entry& e, std::string_view name) {
-                                         return std::string_view(names_text).substr(
-                                                    e.name_begin, e.name_size) < name;
-                                     });
+    const auto at = std::lower_bound(
+        entries.begin(), entries.end(), wanted, [this](const Entry& e, std::string_view name) {
+            return std::string_view(names_text).substr(e.name_begin, e.name_size) < name;
+        });
     const auto entry = static_cast<std::uint32_t>(at - entries.begin());
     if (at == entries.end() || name(entry) != wanted) {
         return std::nullopt;

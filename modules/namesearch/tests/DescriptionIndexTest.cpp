@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,9 +21,8 @@ DescriptionIndex indexOf(const Records& records) {
     for (const auto& [name, lines] : records) {
         names.push_back(name);
     }
-    return DescriptionIndex(names, [&records](const std::string& name) {
-        return records.at(name);
-    });
+    return DescriptionIndex(names,
+                            [&records](const std::string& name) { return records.at(name); });
 }
 
 // Each finding as "name: line [match]".
@@ -31,8 +31,8 @@ std::vector<std::string> found(const DescriptionIndex& index, std::string_view t
     for (const DescriptionIndex::Match& match : index.find(typed)) {
         const DescriptionIndex::MatchedLine line = index.line(match);
         rows.push_back(std::string(index.name(match.entry)) + ": " + line.text + " [" +
-                       std::to_string(line.match_begin) + "+" +
-                       std::to_string(line.match_length) + "]");
+                       std::to_string(line.match_begin) + "+" + std::to_string(line.match_length) +
+                       "]");
     }
     return rows;
 }
@@ -47,7 +47,8 @@ TEST(DescriptionIndexTest, FindsEachEntryOnceByItsFirstMatchingLine) {
     EXPECT_EQ(index.size(), 3u) << "the unreadable record is left out";
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         // Names in code point order: 熊 before 玉 before 生.
-        {"散射光", {"玉露: 日照说明: 喜明亮的散射光 [10+3]", "生石花: 日照说明: 喜光與散射光 [9+3]"}},
+        {"散射光",
+         {"玉露: 日照说明: 喜明亮的散射光 [10+3]", "生石花: 日照说明: 喜光與散射光 [9+3]"}},
         {"夏季", {"熊童子: 日照说明: 夏季需遮阴 [6+2]", "玉露: 浇水说明: 夏季少浇 [6+2]"}},
         // Traditional typed or written, and letters in any case; the line shows as written.
         {"光与", {"生石花: 日照说明: 喜光與散射光 [7+2]"}},
@@ -67,8 +68,8 @@ TEST(DescriptionIndexTest, FindsEachEntryOnceByItsFirstMatchingLine) {
 }
 
 // Texts of few, common bytes, which the scan reads sixteen starts at a time with the typed text's
-// rarest bytes first: matches at each offset of a block, in the starts short of a whole block at the
-// text's end, and near-misses, found exactly where a plain search finds them.
+// rarest bytes first: matches at each offset of a block, in the starts short of a whole block at
+// the text's end, and near-misses, found exactly where a plain search finds them.
 TEST(DescriptionIndexTest, TextsOfCommonBytesAreFoundWhereverAMatchStarts) {
     const std::string filler = "ab ba ab ba ab ba ab ba ab ba ab ba ab ba ab ba ab ba ";
     const std::pair<std::string, std::string> cases[] = {
@@ -94,46 +95,54 @@ TEST(DescriptionIndexTest, TextsOfCommonBytesAreFoundWhereverAMatchStarts) {
             const bool in_b = !matches.empty() && index.name(matches.back().entry) == "b";
             EXPECT_EQ(in_b, expected != std::string::npos) << typed << " / " << shifted;
             if (in_b) {
-                EXPECT_EQ(index.line(matches.back()).match_begin, expected) << typed << " / "
-                                                                             << shifted;
+                EXPECT_EQ(index.line(matches.back()).match_begin, expected)
+                    << typed << " / " << shifted;
             }
         }
     }
 }
 
-// Parts of any size, even ones that end inside a match or inside an entry already found, find
-// what one whole search does.
-TEST(DescriptionIndexTest, PartsOfAnySizeFindWhatTheWholeSearchFinds) {
+// However little work a search is given, it finds what the whole search finds first, in name
+// order, never more for less work, and says whether it got through: short typed text compared a
+// block at a time, by a rare byte, and long typed text skipped over.
+TEST(DescriptionIndexTest, ASearchShortOfWorkFindsTheFirstEntriesAndSaysSo) {
     Records records;
-    records["a"] = Lines{"叶片肥厚", "夏季休眠"};
-    records["b"] = Lines{"夏季需要遮阴", "冬季断水，夏季通风"};
-    records["c"] = Lines{"喜光"};
-    records["d"] = Lines{"春秋生长", "夏季"};
+    const std::string filler(200, 'a');
+    records["a"] = Lines{filler + "叶片肥厚", "夏季休眠 ab ab ab ab abb"};
+    records["b"] = Lines{"夏季需要遮阴" + filler, "冬季断水，夏季通风"};
+    records["c"] = Lines{filler + "喜光"};
+    records["d"] = Lines{"春秋生长 ab ab ab ab abb", filler + "夏季"};
     const DescriptionIndex index = indexOf(records);
-    const auto entries = [](const std::vector<DescriptionIndex::Match>& matches) {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
+    const auto places = [](const std::vector<DescriptionIndex::Match>& matches) {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> found_at;
         for (const DescriptionIndex::Match& match : matches) {
-            places.emplace_back(match.entry, match.begin);
+            found_at.emplace_back(match.entry, match.begin);
         }
-        return places;
+        return found_at;
     };
-    for (const std::string typed : {"夏季", "季需", "喜光", "断水，夏"}) {
-        const std::vector<DescriptionIndex::Match> whole = index.find(typed);
+    for (const std::string typed : {"夏季", "aa", "喜光", "断水，夏", "ab ab ab ab abb"}) {
+        const auto whole = places(index.find(typed));
         ASSERT_FALSE(whole.empty()) << typed;
-        for (std::size_t part = 1; part < 80; ++part) {
-            std::vector<DescriptionIndex::Match> in_parts;
-            std::size_t from = 0;
-            for (int turn = 0; from != std::string_view::npos && turn < 200; ++turn) {
-                from = index.findPart(typed, from, part, in_parts);
+        std::size_t found_before = 0;
+        for (std::size_t work = 0;; ++work) {
+            ASSERT_LT(work, 100'000u) << typed << " is never searched whole";
+            const DescriptionIndex::Found found = index.find(typed, work);
+            const auto found_at = places(found.matches);
+            ASSERT_LE(found_at.size(), whole.size()) << typed;
+            EXPECT_TRUE(std::equal(found_at.begin(), found_at.end(), whole.begin())) << typed;
+            EXPECT_GE(found_at.size(), found_before) << typed << " with " << work;
+            found_before = found_at.size();
+            if (found.whole) {
+                EXPECT_EQ(found_at, whole) << typed;
+                break;
             }
-            EXPECT_EQ(from, std::string_view::npos) << typed << " in parts of " << part;
-            EXPECT_EQ(entries(in_parts), entries(whole)) << typed << " in parts of " << part;
         }
     }
 }
 
 TEST(DescriptionIndexTest, HostileLinesAreReadSafelyAndCutToTheBound) {
-    const std::string long_line = "日照: " + std::string(3 * DescriptionIndex::max_entry_bytes, 'a');
+    const std::string long_line =
+        "日照: " + std::string(3 * DescriptionIndex::max_entry_bytes, 'a');
     const DescriptionIndex index = indexOf({
         {"坏字节", Lines{"季节: \xff\xfe夏型"}},
         {"控制符", Lines{"季节:\n夏\t型\x7f"}},
@@ -166,9 +175,8 @@ TEST(DescriptionIndexTest, AtMostTheBoundsAreKept) {
     for (std::size_t k = 0; k <= DescriptionIndex::max_entries; ++k) {
         names.push_back("n" + std::to_string(1'000'000 + k));
     }
-    const DescriptionIndex many(names, [](const std::string& name) {
-        return Lines{"名: " + name};
-    });
+    const DescriptionIndex many(names,
+                                [](const std::string& name) { return Lines{"名: " + name}; });
     EXPECT_EQ(many.size(), DescriptionIndex::max_entries);
     EXPECT_EQ(many.find("n1000000").size(), 1u);
     EXPECT_TRUE(many.find(names.back()).empty());
@@ -176,8 +184,7 @@ TEST(DescriptionIndexTest, AtMostTheBoundsAreKept) {
     // Whole entries of the largest size each, until the text's bound is reached.
     const std::string line(DescriptionIndex::max_entry_bytes - 1, 'x');
     const DescriptionIndex large(names, [&line](const std::string&) { return Lines{line}; });
-    EXPECT_EQ(large.size(),
-              DescriptionIndex::max_text_bytes / DescriptionIndex::max_entry_bytes);
+    EXPECT_EQ(large.size(), DescriptionIndex::max_text_bytes / DescriptionIndex::max_entry_bytes);
     EXPECT_LE(large.textBytes(), DescriptionIndex::max_text_bytes);
 }
 

@@ -15,8 +15,9 @@ namespace namesearch {
 
 // The collection's description lines prepared for finding the entries whose lines hold a typed
 // text: Chinese as a substring, traditional characters read as simplified, letters without case.
-// Each entry's lines are kept folded, one after the other in a single buffer that a keystroke scans;
-// a line is kept as written only where folding changed it, so that it can be shown as it reads.
+// Each entry's lines are kept folded, one after the other in a single buffer that a keystroke
+// scans; a line is kept as written only where folding changed it, so that it can be shown as it
+// reads.
 //
 // Built once per listing of the collection and then only read, so one index may be shared by
 // threads.
@@ -32,10 +33,11 @@ public:
     static constexpr std::size_t max_text_bytes = 48 * 1024 * 1024;
     // Fewer typed characters would match nearly every line.
     static constexpr std::size_t min_typed_characters = 2;
-    // What one part of a search goes through, for a caller that lets other work in between: the
-    // costliest typed text yet constructed moves through text at about 1.3 ns a byte, so a part
-    // takes at most about 5 ms, and an ordinary collection of 10,000 entries is one part.
-    static constexpr std::size_t part_bytes = 4u << 20;
+    // The work a keystroke's search may spend (TextFinder's steps, each about a nanosecond): text
+    // made to be slow, filled to the bounds above, would take 50 ms to search whole, so the
+    // search gives up after this much (BM_FindWorstDescriptionCapped, and the key probe's worst
+    // row), and 100,000 records of the website's take a small share of it.
+    static constexpr std::size_t work_per_keystroke = 4'000'000;
 
     // An entry's lines, or nullopt when its record can't be read.
     using LineReader = std::function<std::optional<std::vector<std::string>>(const std::string&)>;
@@ -58,13 +60,18 @@ public:
     // Reads each named entry's lines once, in name order.
     DescriptionIndex(std::vector<std::string> names, const LineReader& read_lines);
 
-    // Every entry with a line holding the typed text, in name order, with its first such line.
+    // What a search found: every entry with a line holding the typed text, in name order, with
+    // its first such line; short of some when the work ran out, then only those before the place
+    // the search had reached.
+    struct Found {
+        std::vector<Match> matches;
+        bool whole = true;
+    };
+
+    // The whole search, however long it takes.
     std::vector<Match> find(std::string_view typed) const;
-    // The same, a part at a time: appends to `found` what begins in the text from `from` up to
-    // about `most_bytes` further, and returns where the next part begins, or npos once the whole
-    // text has been searched. The first part begins at 0.
-    std::size_t findPart(std::string_view typed, std::size_t from, std::size_t most_bytes,
-                         std::vector<Match>& found) const;
+    // At most `work` of it.
+    Found find(std::string_view typed, std::size_t work) const;
     std::string_view name(std::uint32_t entry) const;
     MatchedLine line(const Match& match) const;
     // The place in name order of the entry named `wanted`, if it has lines here.
