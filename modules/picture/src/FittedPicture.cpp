@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -11,33 +9,18 @@
 
 #include "DecodedPicture.h"
 #include "JpegCodec.h"
+#include "PictureFile.h"
 #include "PictureFormat.h"
 #include "PngDecoder.h"
 #include "QtPictureDecoder.h"
 #include "WebpDecoder.h"
 #include "WorkBudget.h"
-#include "files/FileReader.h"
 #include "picture/LanczosResize.h"
 #include "picture/PictureBounds.h"
 
 namespace picture {
 
 namespace {
-
-// What is read of the file before its format is known; a JPEG's rest is read as decoding goes.
-constexpr std::size_t head_bytes = 64u << 10;
-
-std::size_t readInto(files::FileReader& file, char* into, std::size_t most) {
-    std::size_t filled = 0;
-    while (filled < most) {
-        const std::size_t got = file.readSome(into + filled, most - filled);
-        if (got == 0) {
-            break;
-        }
-        filled += got;
-    }
-    return filled;
-}
 
 PictureFormat recognised(std::string_view bytes) {
     const std::optional<PictureFormat> format = recognisePicture(bytes);
@@ -107,24 +90,18 @@ PixelBuffer toRgb(const PixelBuffer& in, Samples samples, Backdrop backdrop) {
 }
 
 PixelBuffer renderFile(const std::filesystem::path& path, PictureSize room, Backdrop backdrop) {
-    files::FileReader file(path);
-    if (file.size() > most_file_bytes) {
-        throw PictureError("larger than any picture the collection holds: " + path.u8string());
-    }
-    const auto size = static_cast<std::size_t>(file.size());
-    std::string bytes(std::min(size, head_bytes), '\0');
-    bytes.resize(readInto(file, bytes.data(), bytes.size()));
+    PictureFile file(path);
     const WorkBudget budget(most_decoding_time);
-    if (recognisePicture(bytes) == PictureFormat::jpeg) {
+    if (recognisePicture(file.head) == PictureFormat::jpeg) {
         const FitChoice fit = [room](std::uint64_t width, std::uint64_t height) {
             return fittedSize(width, height, room);
         };
         // Grey, RGB or CMYK, as the file holds it: none of them with opacity, so four bands are
         // inks.
-        return toRgb(jpegFitted(bytes, bytes.size() < size ? &file : nullptr, fit, budget),
+        return toRgb(jpegFitted(file.head, file.whole() ? nullptr : &file.reader, fit, budget),
                      Samples::rgb, backdrop);
     }
-    bytes = file.readAll(std::move(bytes));
+    const std::string bytes = file.readAll();
     PictureSize fitted;
     const DecodedPicture picture = decodeWhole(bytes, room, fitted, budget);
     if (picture.width == fitted.width && picture.height == fitted.height) {
@@ -158,16 +135,7 @@ PictureSize fittedSize(std::uint64_t width, std::uint64_t height, PictureSize ro
 
 PixelBuffer renderFittedOfFile(const std::filesystem::path& path, PictureSize room,
                                Backdrop backdrop) {
-    // Memory may run out in any decoder, however well the bounds hold.
-    try {
-        return renderFile(path, room, backdrop);
-    } catch (const std::bad_alloc&) {
-        throw PictureError("out of memory while decoding the picture");
-    } catch (const std::length_error&) {
-        throw PictureError("the picture needs a buffer larger than any");
-    } catch (const std::filesystem::filesystem_error& error) {
-        throw PictureError(error.what());
-    }
+    return orPictureError([&] { return renderFile(path, room, backdrop); });
 }
 
 }  // namespace picture

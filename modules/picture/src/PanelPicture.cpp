@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <new>
-#include <stdexcept>
 #include <vector>
 
 #include "DecodedPicture.h"
 #include "Flattening.h"
 #include "JpegCodec.h"
+#include "PictureFile.h"
 #include "PictureFormat.h"
 #include "PngDecoder.h"
 #include "QtPictureDecoder.h"
 #include "WebpDecoder.h"
 #include "WorkBudget.h"
-#include "files/FileReader.h"
 #include "picture/LanczosResize.h"
 #include "picture/PictureBounds.h"
 
@@ -85,50 +83,14 @@ std::string render(std::string_view picture_bytes, int side, Backdrop backdrop,
     return writer.finish();
 }
 
-// What is read of a picture file before its format is known: all of a small one, and of a large
-// JPEG what libjpeg takes first.
-constexpr std::size_t head_bytes = 64u << 10;
-
-// Up to `most` bytes, fewer only at the end of the file.
-std::size_t readInto(files::FileReader& file, char* into, std::size_t most) {
-    std::size_t filled = 0;
-    while (filled < most) {
-        const std::size_t got = file.readSome(into + filled, most - filled);
-        if (got == 0) {
-            break;
-        }
-        filled += got;
-    }
-    return filled;
-}
-
 std::string renderFile(const std::filesystem::path& path, int side, Backdrop backdrop,
                        ResizeMemory& memory) {
-    files::FileReader file(path);
-    if (file.size() > most_file_bytes) {
-        throw PictureError("larger than any picture the collection holds: " + path.u8string());
-    }
-    const auto size = static_cast<std::size_t>(file.size());
-    std::string bytes(std::min(size, head_bytes), '\0');
-    bytes.resize(readInto(file, bytes.data(), bytes.size()));
-    if (bytes.size() < size && recognisePicture(bytes) == PictureFormat::jpeg) {
+    PictureFile file(path);
+    if (!file.whole() && recognisePicture(file.head) == PictureFormat::jpeg) {
         const WorkBudget budget(most_decoding_time);
-        return encodedJpegPanelOfFile(bytes, file, side, budget, memory);
+        return encodedJpegPanelOfFile(file.head, file.reader, side, budget, memory);
     }
-    return render(file.readAll(std::move(bytes)), side, backdrop, memory);
-}
-
-// Memory may run out in any decoder, however well the bounds hold: the picture then shows the
-// placeholder, and the program goes on.
-template <typename Render>
-std::string orPictureError(const Render& render_panel) {
-    try {
-        return render_panel();
-    } catch (const std::bad_alloc&) {
-        throw PictureError("out of memory while decoding the picture");
-    } catch (const std::length_error&) {
-        throw PictureError("the picture needs a buffer larger than any");
-    }
+    return render(file.readAll(), side, backdrop, memory);
 }
 
 }  // namespace
@@ -140,11 +102,7 @@ std::string PanelMaker::renderPanelJpeg(std::string_view picture_bytes, int side
 
 std::string PanelMaker::renderPanelJpegOfFile(const std::filesystem::path& path, int side,
                                               Backdrop backdrop) {
-    try {
-        return orPictureError([&] { return renderFile(path, side, backdrop, memory); });
-    } catch (const std::filesystem::filesystem_error& error) {
-        throw PictureError(error.what());
-    }
+    return orPictureError([&] { return renderFile(path, side, backdrop, memory); });
 }
 
 std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop) {
