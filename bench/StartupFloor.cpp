@@ -8,8 +8,6 @@
 // Runs offscreen, and on the X server in DISPLAY when one is given, at 100 % and 200 %, with an
 // empty collection and with 10,000 entries; then the resident memory of each once idle. Prints
 // one JSON object a line.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +22,7 @@
 #include <vector>
 
 #include "BenchSite.h"
+#include "ChildRun.h"
 #include "PictureMakers.h"
 
 extern char** environ;
@@ -35,12 +34,6 @@ namespace {
 constexpr int default_rounds = 21;
 constexpr int idle_runs = 5;
 constexpr int large_collection = 10'000;
-
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
-}
 
 struct Setting {
     std::string platform;  // offscreen or xcb
@@ -68,55 +61,18 @@ std::vector<std::string> environmentFor(const Setting& setting) {
 
 Start startOnce(const fs::path& child, const std::string& what, const fs::path& root,
                 const Setting& setting, bool idle) {
-    int out[2];
-    if (pipe(out) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> environment = environmentFor(setting);
-    std::vector<char*> envp;
-    for (std::string& variable : environment) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    std::string program = child.string();
-    std::string mode = what;
-    std::string folder = root.string();
-    std::string idle_arg = "idle";
-    std::vector<char*> argv = {program.data(), mode.data(), folder.data()};
+    std::vector<std::string> argv = {child.string(), what, root.string()};
     if (idle) {
-        argv.push_back(idle_arg.data());
+        argv.emplace_back("idle");
     }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const long long started = monotonicNanoseconds();
-    const int spawned =
-        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        throw std::runtime_error("cannot start " + program);
-    }
-    std::string text;
-    char buffer[256];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::istringstream fields(text);
+    const ChildRun run = runAndRead(std::move(argv), environmentFor(setting));
+    std::istringstream fields(run.output);
     long long frame = 0;
     Start start;
-    if (!(fields >> frame) || (idle && !(fields >> start.idle_rss_kb)) || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(what + " did not report its first frame: " + text);
+    if (!(fields >> frame) || (idle && !(fields >> start.idle_rss_kb)) || !run.succeeded) {
+        throw std::runtime_error(what + " did not report its first frame: " + run.output);
     }
-    start.frame_ms = static_cast<double>(frame - started) / 1e6;
+    start.frame_ms = static_cast<double>(frame - run.started_ns) / 1e6;
     return start;
 }
 

@@ -5,8 +5,6 @@
 // the time just before each start; the child runs the very code main() runs, notes the time once
 // the window is shown and its first events are handled, idles, reads its resident memory, queries
 // the large picture and reads its peak. Prints one JSON object with medians.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +25,7 @@
 #include "Application.h"
 #include "BenchInputs.h"
 #include "BenchSite.h"
+#include "ChildRun.h"
 #include "Halvorin.h"
 #include "ProcessStatus.h"
 
@@ -39,12 +38,6 @@ namespace {
 constexpr int runs = 9;
 constexpr int idle_milliseconds = 300;
 const char* const large_entry = "大图";
-
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
-}
 
 // Lets the peak start again from what is resident now, so the next peak is the query's own.
 bool resetPeak() {
@@ -93,14 +86,6 @@ struct Run {
 };
 
 Run runOnce(const std::string& root) {
-    int out[2];
-    if (pipe(out) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         if (std::strncmp(*variable, "QT_QPA_PLATFORM=", 16) != 0) {
@@ -108,41 +93,16 @@ Run runOnce(const std::string& root) {
         }
     }
     environment.emplace_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> envp;
-    for (std::string& variable : environment) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe";
-    std::string child_flag = "--child";
-    std::string root_arg = root;
-    char* child_argv[] = {self.data(), child_flag.data(), root_arg.data(), nullptr};
-    pid_t pid = 0;
-    const long long started = monotonicNanoseconds();
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, child_argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        throw std::runtime_error("cannot start the program");
-    }
-    std::string text;
-    char buffer[256];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::istringstream fields(text);
+    const ChildRun child = runAndRead({"/proc/self/exe", "--child", root}, std::move(environment));
+    std::istringstream fields(child.output);
     long long shown = 0;
     Run run;
     if (!(fields >> shown >> run.idle_rss_kb >> run.startup_peak_kb >> run.before_query_kb >>
           run.query_peak_kb) ||
-        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("the program did not report: " + text);
+        !child.succeeded) {
+        throw std::runtime_error("the program did not report: " + child.output);
     }
-    run.startup_ms = static_cast<double>(shown - started) / 1e6;
+    run.startup_ms = static_cast<double>(shown - child.started_ns) / 1e6;
     return run;
 }
 
