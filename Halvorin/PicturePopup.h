@@ -33,7 +33,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PicturePopup(QWidget* window, QImage shown, const QColor& fill);
+    PicturePopup(QWidget* window, QImage picture, const QColor& placeholder);
 
     QImage shown;
     QColor fill;
