@@ -66,6 +66,7 @@ echo "== $(basename "$deb")"
 dpkg-deb --field "$deb" Package Version Architecture Section Priority Maintainer Depends Recommends
 expected_files="./usr/bin/halvorin
 ./usr/libexec/halvorin/Halvorin
+./usr/libexec/halvorin/halvorin-crawler.so
 ./usr/share/applications/halvorin.desktop
 ./usr/share/doc/halvorin/changelog.gz
 ./usr/share/doc/halvorin/copyright
@@ -82,8 +83,8 @@ if [ "$with_demo" = 1 ]; then
             ./usr/share/man/man1/halvorin-with-demo-site.1.gz ./usr/share/lintian/overrides/halvorin
         (cd resources/demo-site && find . -type f | sed 's|^\.|./usr/share/halvorin/demo-site|')
     )
-    expected_files=$(sort <<<"$expected_files")
 fi
+expected_files=$(sort <<<"$expected_files")
 files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 if [ "$files" != "$expected_files" ]; then
     echo "unexpected files in the package:" >&2
