@@ -54,6 +54,8 @@ NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* p
     popup->installEventFilter(this);
     connect(popup->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &NameCompleter::wantPicturesSoon);
+    // Whatever proposed the rows, before the completer shows them.
+    connect(proposals, &ProposalModel::modelReset, this, &NameCompleter::fitPopup);
     connect(proposals, &ProposalModel::modelReset, this, &NameCompleter::wantPicturesSoon);
     connect(pictures, &ProposalPictures::pictureReady, popup->viewport(),
             qOverload<>(&QWidget::update));
@@ -82,7 +84,6 @@ NameCompleter::~NameCompleter() {
 void NameCompleter::propose(const QString& typed) {
     completer->setCompletionPrefix(typed);
     proposals->propose(typed);
-    fitPopup();
 }
 
 // The completer places the popup below the field, as wide as the field and as high as its rows'
@@ -189,7 +190,6 @@ void NameCompleter::adopt() {
     pictures->forget();
     if (completer->popup()->isVisible()) {
         proposals->propose(line_edit->text());
-        fitPopup();
     }
     emit namesRefreshed();
 }
