@@ -74,7 +74,7 @@ void ProposalPictures::serve() {
         if (stopping) {
             return;
         }
-        const Task task = std::move(tasks.front());
+        Task task = std::move(tasks.front());
         tasks.pop_front();
         lock.unlock();
         QImage image;
