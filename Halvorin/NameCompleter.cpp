@@ -5,10 +5,15 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QtMath>
 
 #include "EntryNames.h"
+#include "PanelColours.h"
 #include "ProposalDelegate.h"
 #include "ProposalModel.h"
+#include "ProposalPictures.h"
 
 using entrystore::EntryStore;
 using namesearch::DescriptionIndex;
@@ -34,7 +39,9 @@ NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* p
       line_edit(edit),
       store(std::move(entry_store)),
       proposals(new ProposalModel(screenful, this)),
-      completer(new ProposalCompleter(proposals, this)) {
+      completer(new ProposalCompleter(proposals, this)),
+      pictures(new ProposalPictures(store, this)),
+      delegate(new ProposalDelegate(pictures, completer->popup())) {
     setObjectName(QStringLiteral("name_completer"));
     // The rows are already chosen and ordered; the completer's own prefix filter would drop every
     // pinyin match.
@@ -42,7 +49,16 @@ NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* p
     completer->setCompletionRole(ProposalModel::completion_key_role);
     completer->setModelSorting(QCompleter::CaseSensitivelySortedModel);
     completer->setMaxVisibleItems(screenful);
-    completer->popup()->setItemDelegate(new ProposalDelegate(completer->popup()));
+    QAbstractItemView* popup = completer->popup();
+    popup->setItemDelegate(delegate);
+    popup->installEventFilter(this);
+    connect(popup->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &NameCompleter::wantPicturesSoon);
+    // Whatever proposed the rows, before the completer shows them.
+    connect(proposals, &ProposalModel::modelReset, this, &NameCompleter::fitPopup);
+    connect(proposals, &ProposalModel::modelReset, this, &NameCompleter::wantPicturesSoon);
+    connect(pictures, &ProposalPictures::pictureReady, popup->viewport(),
+            qOverload<>(&QWidget::update));
     // Every row is one line high; a list that asked each of thousands of description rows for its
     // size would spend a keystroke's time on it.
     if (auto* list = qobject_cast<QListView*>(completer->popup())) {
@@ -68,6 +84,73 @@ NameCompleter::~NameCompleter() {
 void NameCompleter::propose(const QString& typed) {
     completer->setCompletionPrefix(typed);
     proposals->propose(typed);
+}
+
+// The completer places the popup below the field, as wide as the field and as high as its rows'
+// first size hint, and no smaller than the popup's minimum size: the minimum gives it its width
+// and its whole rows.
+void NameCompleter::fitPopup() {
+    QAbstractItemView* popup = completer->popup();
+    const int rows = proposals->rowCount();
+    if (rows == 0) {
+        return;
+    }
+    QStyleOptionViewItem option;
+    option.initFrom(popup);
+    option.font = popup->font();
+    option.widget = popup;
+    // The rows in sight when it opens, and as many again below them.
+    int needed = 0;
+    for (int row = 0; row < std::min(rows, 2 * screenful); ++row) {
+        needed = std::max(needed, delegate->sizeHint(option, proposals->index(row)).width());
+    }
+    const int frames = 2 * popup->frameWidth();
+    if (rows > screenful) {
+        needed += popup->verticalScrollBar()->sizeHint().width();
+    }
+    const QWidget* window = line_edit->window();
+    const QScreen* screen = window->screen();
+    const QRect field(line_edit->mapToGlobal(QPoint()), line_edit->size());
+    int most_wide = window->width();
+    // The completer opens the popup below the field, or above it where there is more room.
+    int most_high = QWIDGETSIZE_MAX;
+    if (screen != nullptr) {
+        const QRect free = screen->availableGeometry();
+        most_wide = std::min(most_wide, free.right() + 1 - field.left());
+        most_high = std::max(free.bottom() - field.bottom(), field.top() - free.top());
+    }
+    popup->setMinimumWidth(std::max(line_edit->width(), std::min(needed + frames, most_wide)));
+    // Exactly its whole rows: the completer's own height shows a sliver of the next.
+    const int row_height = delegate->sizeHint(option, proposals->index(0)).height();
+    const int shown = std::max(1, std::min({rows, screenful, (most_high - frames) / row_height}));
+    popup->setFixedHeight(shown * row_height + frames);
+
+    const qreal ratio = popup->devicePixelRatioF();
+    pictures->setLook(qRound(ProposalDelegate::pictureSide(QFontMetrics(option.font)) * ratio),
+                      ratio, panelColours(line_edit->palette()));
+}
+
+void NameCompleter::wantPicturesSoon() {
+    if (pictures_wanted) {
+        return;
+    }
+    pictures_wanted = true;
+    QMetaObject::invokeMethod(this, &NameCompleter::wantPictures, Qt::QueuedConnection);
+}
+
+void NameCompleter::wantPictures() {
+    pictures_wanted = false;
+    const QAbstractItemView* popup = completer->popup();
+    QStringList names;
+    if (popup->isVisible()) {
+        const QModelIndex first = popup->indexAt(QPoint(0, 0));
+        const QModelIndex last = popup->indexAt(QPoint(0, popup->viewport()->height() - 1));
+        const int end = last.isValid() ? last.row() + 1 : proposals->rowCount();
+        for (int row = first.isValid() ? first.row() : 0; row < end; ++row) {
+            names << proposals->index(row).data(Qt::EditRole).toString();
+        }
+    }
+    pictures->want(names);
 }
 
 void NameCompleter::refresh() {
@@ -103,6 +186,8 @@ void NameCompleter::adopt() {
         return;
     }
     proposals->setIndex(std::move(index), std::move(descriptions));
+    // The pictures may have changed with the records.
+    pictures->forget();
     if (completer->popup()->isVisible()) {
         proposals->propose(line_edit->text());
     }
@@ -110,6 +195,11 @@ void NameCompleter::adopt() {
 }
 
 bool NameCompleter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == completer->popup() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+         event->type() == QEvent::Resize)) {
+        wantPicturesSoon();
+    }
     if (watched == line_edit && event->type() == QEvent::FocusIn) {
         refreshOnFocus(*static_cast<QFocusEvent*>(event));
     } else if (watched == line_edit && event->type() == QEvent::Paint && !painted) {

@@ -13,7 +13,9 @@
 class QCompleter;
 class QFocusEvent;
 class QLineEdit;
+class ProposalDelegate;
 class ProposalModel;
+class ProposalPictures;
 
 // Completion for the name field: while one types, a popup proposes the collection's names (see
 // NameIndex for the order), then the other entries whose description lines hold the typed text;
@@ -25,6 +27,10 @@ class ProposalModel;
 // field has been painted, so that it never delays the window's first frame; the focus the field
 // gets when the window first becomes active comes while it runs, and starts no second one.
 // Listing, reading and indexing run on a thread of their own; a keystroke only reads the indexes.
+//
+// The popup is as wide as its first rows need (see ProposalDelegate::sizeHint), never narrower
+// than the field nor wider than the window or past the screen's edge, and shows `screenful` whole
+// rows. The rows in sight ask ProposalPictures for their pictures whenever they change.
 class NameCompleter : public QObject {
     Q_OBJECT
 
@@ -56,12 +62,20 @@ private:
     void listCollection();
     // The field's focus asks for a listing unless one is under way already.
     void refreshOnFocus(const QFocusEvent& focus);
+    // Sizes the popup for the rows proposed.
+    void fitPopup();
+    // Asks for the pictures of the rows in sight, once the popup has laid them out.
+    void wantPicturesSoon();
+    void wantPictures();
 
     QLineEdit* line_edit;
     // Never changed after construction, so the listing thread reads it without a lock.
     const entrystore::EntryStore store;
     ProposalModel* proposals;
     QCompleter* completer;
+    ProposalPictures* pictures;
+    ProposalDelegate* delegate;
+    bool pictures_wanted = false;
     // The listing thread hands its index over here, under a lock of our own rather than inside a
     // queued call, so that ThreadSanitizer sees the hand-over (it can't see into Qt's event queue).
     std::mutex listed_mutex;

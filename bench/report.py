@@ -54,6 +54,13 @@ WORST_RECORD_TARGET_MS = 100.0
 # painted, judged on the time the user waits.
 LARGER_PICTURE_PREFIXES = ("BM_LargerPicture/", "BM_OpenLargerPicture/")
 LARGER_PICTURE_TARGET_MS = 150.0
+
+# The popup's ten rows in sight, from the request to their last picture; the GUI thread's share
+# is its CPU time. The cache's bound is the program's own (ProposalPictures).
+POPUP_PICTURES_PREFIX = "BM_PopupPictures/"
+POPUP_PICTURES_TARGET_MS = 50.0
+POPUP_PICTURES_MOST_KEPT = 512
+POPUP_PICTURES_MOST_KEPT_MB = 8.0
 # One query of any picture the crawler can store, hostile or not: shown or refused within these.
 PICTURE_CPU_TARGET_MS = 250
 PICTURE_PEAK_TARGET_MB = 150
@@ -212,6 +219,20 @@ def main():
         elif name.startswith(LARGER_PICTURE_PREFIXES):
             target = f"<= {LARGER_PICTURE_TARGET_MS:g} ms"
             met = "yes" if real <= LARGER_PICTURE_TARGET_MS else "no"
+        elif name.startswith(POPUP_PICTURES_PREFIX):
+            side = name[len(POPUP_PICTURES_PREFIX):].split("/")[0]
+            kept = counter_median(bench, name, "kept")
+            kept_mb = counter_median(bench, name, "kept_MB")
+            name = f"Popup: ten rows' pictures at {side} px"
+            target = f"<= {POPUP_PICTURES_TARGET_MS:g} ms"
+            met = "yes" if real <= POPUP_PICTURES_TARGET_MS else "no"
+            if kept is not None and kept_mb is not None:
+                rows.append((name, ms(real), ms(cpu), "-", "-", "-", target, met))
+                name = f"Popup pictures kept at {side} px: {kept:.0f} entries, MB"
+                real, cpu = kept_mb, None
+                target = f"<= {POPUP_PICTURES_MOST_KEPT} / {POPUP_PICTURES_MOST_KEPT_MB:g} MB"
+                met = ("yes" if kept <= POPUP_PICTURES_MOST_KEPT
+                       and kept_mb <= POPUP_PICTURES_MOST_KEPT_MB else "no")
         elif name.startswith(WORST_RECORD_PREFIX):
             target = f"<= {WORST_RECORD_TARGET_MS:g} ms"
             met = "yes" if real <= WORST_RECORD_TARGET_MS else "no"
