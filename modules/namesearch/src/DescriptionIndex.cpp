@@ -33,6 +33,11 @@ std::size_t codePoints(std::string_view text) {
     }));
 }
 
+// What a word's match costs beyond finding it, in the finder's steps: keeping it and walking it
+// when the words' matches are intersected. Many words that every entry holds would otherwise cost
+// far more than the work they were given (BM_FindWorstWordsCapped's many_common_words row).
+constexpr std::size_t word_hit_work = 10;
+
 std::string foldedNeedle(std::u32string_view characters) {
     std::string needle;
     for (const char32_t character : characters) {
@@ -149,7 +154,7 @@ DescriptionIndex::Found DescriptionIndex::find(std::string_view typed, std::size
     if (characters.size() < min_typed_characters) {
         return found;
     }
-    found.whole = findInLines(foldedNeedle(characters), found.matches, work) == entries.size();
+    found.whole = findInLines(foldedNeedle(characters), found.matches, 0, work) == entries.size();
     return found;
 }
 
@@ -159,7 +164,7 @@ DescriptionIndex::Found DescriptionIndex::find(std::string_view typed, std::size
 // own cost is nothing beside the search's.
 template <typename BeginOf, typename OnHit>
 std::uint32_t DescriptionIndex::findByEntry(const TextFinder& finder, std::string_view text,
-                                            BeginOf begin_of, OnHit on_hit,
+                                            BeginOf begin_of, OnHit on_hit, std::size_t hit_work,
                                             std::size_t& work) const {
     constexpr std::size_t run_bytes = 64 * 1024;
     const std::size_t count = entries.size();
@@ -188,13 +193,18 @@ std::uint32_t DescriptionIndex::findByEntry(const TextFinder& finder, std::strin
         }
         on_hit(entry, at);
         ++entry;
+        if (work < hit_work) {
+            work = 0;
+            return static_cast<std::uint32_t>(entry);
+        }
+        work -= hit_work;
         from = entry < count ? begin_of(entry) : text.size();
     }
     return static_cast<std::uint32_t>(count);
 }
 
 std::uint32_t DescriptionIndex::findInLines(const std::string& needle, std::vector<Match>& hits,
-                                            std::size_t& work) const {
+                                            std::size_t hit_work, std::size_t& work) const {
     return findByEntry(
         TextFinder(needle, byte_counts), folded,
         [this](std::size_t entry) { return entries[entry].folded_begin; },
@@ -202,11 +212,11 @@ std::uint32_t DescriptionIndex::findInLines(const std::string& needle, std::vect
             hits.push_back(Match{static_cast<std::uint32_t>(entry), static_cast<std::uint32_t>(at),
                                  static_cast<std::uint32_t>(needle.size())});
         },
-        work);
+        hit_work, work);
 }
 
 std::uint32_t DescriptionIndex::findInNames(const std::string& needle,
-                                            std::vector<std::uint32_t>& hits,
+                                            std::vector<std::uint32_t>& hits, std::size_t hit_work,
                                             std::size_t& work) const {
     return findByEntry(
         TextFinder(needle, name_byte_counts), folded_names,
@@ -214,7 +224,7 @@ std::uint32_t DescriptionIndex::findInNames(const std::string& needle,
         [&hits](std::size_t entry, std::size_t) {
             hits.push_back(static_cast<std::uint32_t>(entry));
         },
-        work);
+        hit_work, work);
 }
 
 std::vector<std::string_view> DescriptionIndex::wordsOf(std::string_view typed) {
@@ -255,7 +265,7 @@ DescriptionIndex::Found DescriptionIndex::findWords(std::string_view typed,
     std::size_t looked_at = entries.size();
     const std::u32string characters = decodeUtf8(typed);
     if (characters.size() >= min_typed_characters) {
-        looked_at = findInLines(foldedNeedle(characters), whole, whole_work);
+        looked_at = findInLines(foldedNeedle(characters), whole, 0, whole_work);
     }
     std::vector<Match> every;
     looked_at =
@@ -297,11 +307,11 @@ std::uint32_t DescriptionIndex::findEveryWord(const std::vector<std::string_view
         // Names are a small share of the text, but may be made slow too: they get at most half.
         std::size_t names_left = share / 2;
         WordHits& word = hits[k];
-        looked_at =
-            std::min<std::size_t>(looked_at, findInNames(needle, word.in_names, names_left));
+        looked_at = std::min<std::size_t>(
+            looked_at, findInNames(needle, word.in_names, word_hit_work, names_left));
         std::size_t lines_left = share - share / 2 + names_left;
-        looked_at =
-            std::min<std::size_t>(looked_at, findInLines(needle, word.in_lines, lines_left));
+        looked_at = std::min<std::size_t>(
+            looked_at, findInLines(needle, word.in_lines, word_hit_work, lines_left));
         work -= share - lines_left;
         std::size_t lines_cursor = 0;
         for (const std::uint32_t entry : word.in_names) {

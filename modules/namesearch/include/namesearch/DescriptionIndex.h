@@ -120,14 +120,15 @@ private:
     // Each returns how many entries, from the first, its search has looked at whole.
     template <typename BeginOf, typename OnHit>
     std::uint32_t findByEntry(const TextFinder& finder, std::string_view text, BeginOf begin_of,
-                              OnHit on_hit, std::size_t& work) const;
+                              OnHit on_hit, std::size_t hit_work, std::size_t& work) const;
+    // Each match costs `hit_work` more.
     std::uint32_t findInLines(const std::string& needle, std::vector<Match>& hits,
-                              std::size_t& work) const;
+                              std::size_t hit_work, std::size_t& work) const;
     // The entries holding every word, in `found`.
     std::uint32_t findEveryWord(const std::vector<std::string_view>& words,
                                 std::vector<Match>& found, std::size_t work) const;
     std::uint32_t findInNames(const std::string& needle, std::vector<std::uint32_t>& hits,
-                              std::size_t& work) const;
+                              std::size_t hit_work, std::size_t& work) const;
     // What the bounds count: the lines kept, folded and as written.
     std::size_t heldBytes() const;
 
