@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
@@ -188,7 +189,9 @@ void NameCompleter::adopt() {
     proposals->setIndex(std::move(index), std::move(descriptions));
     // The pictures may have changed with the records.
     pictures->forget();
-    if (completer->popup()->isVisible()) {
+    if (completer->popup()->isVisible() && proposals->isBrowsing()) {
+        proposals->browse();
+    } else if (completer->popup()->isVisible()) {
         proposals->propose(line_edit->text());
     }
     emit namesRefreshed();
@@ -200,6 +203,11 @@ bool NameCompleter::eventFilter(QObject* watched, QEvent* event) {
          event->type() == QEvent::Resize)) {
         wantPicturesSoon();
     }
+    if (watched == line_edit && event->type() == QEvent::KeyPress &&
+        opensBrowsing(*static_cast<QKeyEvent*>(event))) {
+        browse();
+        return true;
+    }
     if (watched == line_edit && event->type() == QEvent::FocusIn) {
         refreshOnFocus(*static_cast<QFocusEvent*>(event));
     } else if (watched == line_edit && event->type() == QEvent::Paint && !painted) {
@@ -209,6 +217,21 @@ bool NameCompleter::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(this, &NameCompleter::refresh, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+// Down, or Alt+Down as a combo box opens, in an empty field; while the popup shows, it takes the
+// keys itself.
+bool NameCompleter::opensBrowsing(const QKeyEvent& key) const {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return key.key() == Qt::Key_Down &&
+           (modifiers == Qt::NoModifier || modifiers == Qt::AltModifier) &&
+           line_edit->text().isEmpty() && !completer->popup()->isVisible();
+}
+
+void NameCompleter::browse() {
+    completer->setCompletionPrefix(QString());
+    proposals->browse();
+    completer->complete();
 }
 
 void NameCompleter::refreshOnFocus(const QFocusEvent& focus) {

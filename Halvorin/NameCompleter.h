@@ -12,6 +12,7 @@
 
 class QCompleter;
 class QFocusEvent;
+class QKeyEvent;
 class QLineEdit;
 class ProposalDelegate;
 class ProposalModel;
@@ -19,7 +20,8 @@ class ProposalPictures;
 
 // Completion for the name field: while one types, a popup proposes the collection's names (see
 // NameIndex for the order), then the other entries whose description lines hold the typed text;
-// choosing any row puts its entry's name in the field and queries nothing.
+// Down in the empty field lists every name. Choosing any row puts its entry's name in the field and
+// queries nothing.
 //
 // The proposals follow the collection without a directory watch: the folder is listed and every
 // record read again whenever refresh() is called (the window calls it when an update ends) and
@@ -56,6 +58,9 @@ protected:
 
 private:
     void propose(const QString& typed);
+    bool opensBrowsing(const QKeyEvent& key) const;
+    // Opens the popup over every name of the collection.
+    void browse();
     // Takes the newest listing into use.
     void adopt();
     // Runs on the listing thread.

@@ -34,6 +34,8 @@ void ProposalModel::setIndex(std::shared_ptr<const NameIndex> names,
 
 void ProposalModel::propose(const QString& typed) {
     beginResetModel();
+    browsing = false;
+    browsed_in.reset();
     const std::string text = typed.toStdString();
     typed_text = typed;
     proposals.clear();
@@ -42,6 +44,18 @@ void ProposalModel::propose(const QString& typed) {
     }
     findInDescriptions(text);
     first_completed = firstStartingWith(text);
+    endResetModel();
+}
+
+void ProposalModel::browse() {
+    beginResetModel();
+    browsing = true;
+    browsed_in = name_index;
+    typed_text.clear();
+    proposals.clear();
+    described.clear();
+    // Every name starts with the empty text, so every key is it.
+    first_completed = 0;
     endResetModel();
 }
 
@@ -71,7 +85,7 @@ void ProposalModel::findInDescriptions(const std::string& typed) {
             named.push_back(*entry);
         }
     }
-    described = described_in->find(typed, DescriptionIndex::work_per_keystroke).matches;
+    described = described_in->findWords(typed, DescriptionIndex::work_per_keystroke).matches;
     described.erase(std::remove_if(described.begin(), described.end(),
                                    [&named](const DescriptionIndex::Match& match) {
                                        return std::find(named.begin(), named.end(), match.entry) !=
@@ -81,7 +95,13 @@ void ProposalModel::findInDescriptions(const std::string& typed) {
 }
 
 int ProposalModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : proposals.size() + static_cast<int>(described.size());
+    if (parent.isValid()) {
+        return 0;
+    }
+    if (browsing) {
+        return static_cast<int>(browsed_in->size());
+    }
+    return proposals.size() + static_cast<int>(described.size());
 }
 
 QVariant ProposalModel::data(const QModelIndex& index, int role) const {
@@ -90,6 +110,13 @@ QVariant ProposalModel::data(const QModelIndex& index, int role) const {
     }
     if (role == completion_key_role) {
         return first_completed >= 0 && index.row() >= first_completed ? typed_text : QString();
+    }
+    if (browsing) {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) {
+            return {};
+        }
+        const std::string_view name = browsed_in->name(static_cast<std::size_t>(index.row()));
+        return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
     }
     if (index.row() >= proposals.size()) {
         return describedData(described[static_cast<std::size_t>(index.row() - proposals.size())],

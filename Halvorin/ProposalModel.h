@@ -12,10 +12,12 @@
 #include "namesearch/NameIndex.h"
 
 // The rows of the name field's completion popup: the names the collection's name index proposes for
-// the typed text, best first, then the other entries whose description lines hold it, in name
-// order. Every row's edit text is its entry's name; a description row also gives its line.
-// A keystroke's description search spends at most DescriptionIndex::work_per_keystroke, so that
-// the popup is complete soon after the key whatever the records hold.
+// the typed text, best first, then the other entries whose description lines hold it (or, where
+// blanks part it into words, whose name or lines hold every word), in name order. Browsing lists
+// every name of the collection instead, in name order. Every row's edit text is its entry's name; a
+// description row also gives its line. A keystroke's description search spends at most
+// DescriptionIndex::work_per_keystroke, so that the popup is complete soon after the key whatever
+// the records hold.
 class ProposalModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -41,6 +43,10 @@ public:
                   std::shared_ptr<const namesearch::DescriptionIndex> descriptions =
                       std::make_shared<const namesearch::DescriptionIndex>());
     void propose(const QString& typed);
+    // Every name, read out of the index a row at a time as the popup shows it, so that opening a
+    // popup over the whole collection costs no more than a screenful of rows.
+    void browse();
+    bool isBrowsing() const { return browsing; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -51,6 +57,9 @@ private:
     QVariant describedData(const namesearch::DescriptionIndex::Match& match, int role) const;
 
     std::size_t limit;
+    // While browsing, the rows are the names of the index taken when browsing began.
+    bool browsing = false;
+    std::shared_ptr<const namesearch::NameIndex> browsed_in;
     std::shared_ptr<const namesearch::NameIndex> name_index;
     std::shared_ptr<const namesearch::DescriptionIndex> description_index;
     QStringList proposals;

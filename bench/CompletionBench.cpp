@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
 
@@ -215,7 +217,7 @@ void BM_Keystroke(benchmark::State& state, int count, const QString& typed) {
     state.counters["rows"] = model.rowCount();
     // Records of the website's kind are searched whole within a keystroke's work.
     state.counters["whole"] =
-        descriptions->find(typed.toStdString(), DescriptionIndex::work_per_keystroke).whole;
+        descriptions->findWords(typed.toStdString(), DescriptionIndex::work_per_keystroke).whole;
 }
 const bool keystrokes_registered = [] {
     const std::pair<const char*, const char*> texts[] = {
@@ -223,6 +225,9 @@ const bool keystrokes_registered = [] {
         {"two_chars", "夏季"},
         {"label", "季节"},
         {"no_match", "冬季需要充分断水的品种"},
+        // Several words: two that few entries hold together, and two that every entry holds.
+        {"two_words", "冬型 叶插"},
+        {"two_common_words", "季节 浇水"},
         {"pasted_line",
          "浇水说明: 生长期盆土干了再浇，夏季休眠时少浇水；根系粗壮，盆土宜疏松透气。"},
         {"pasted_no_match",
@@ -273,6 +278,40 @@ BENCHMARK_CAPTURE(BM_KeystrokeInWindow, label, QStringLiteral("季节"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokeInWindow, no_match, QStringLiteral("冬季需要充分断水的品种"))
     ->Unit(benchmark::kMillisecond);
+
+// Down in the empty field, to the popup laid out over the whole collection.
+void BM_BrowseInWindow(benchmark::State& state) {
+    const BenchSite site;
+    storeCollection(site, collectionOf(name_count));
+    const CurrentDirectory inside(site.root());
+    Halvorin window;
+    auto* completer = window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
+    bool listed = false;
+    QObject::connect(completer, &NameCompleter::namesRefreshed, [&listed] { listed = true; });
+    window.show();
+    auto* field = window.findChild<QLineEdit*>(QStringLiteral("line_edit"));
+    field->setFocus();
+    completer->refresh();
+    while (!listed) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    QWidget* popup = field->completer()->popup();
+    for (auto _ : state) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &down);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (!popup->isVisible()) {
+            state.SkipWithError("the popup did not open");
+            break;
+        }
+        popup->hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = field->completer()->model()->rowCount();
+}
+BENCHMARK(BM_BrowseInWindow)->Unit(benchmark::kMillisecond);
 
 // Records filled to the index's bound per entry with the text that makes its scan slowest: one
 // letter over and over, which a typed text ending in another letter can only be moved past a byte
@@ -349,6 +388,37 @@ BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, long_spaced, std::string("ab ")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindWorstDescriptionCapped, rare_byte, "b" + std::string(64, 'a'),
                   std::string("bb"))
+    ->Unit(benchmark::kMillisecond);
+
+// Several words over the same records, within the keystroke's work: each word slow, and many words
+// that every entry holds, each of which the intersection then walks.
+void BM_FindWorstWordsCapped(benchmark::State& state, const std::string& unit,
+                             const std::string& typed) {
+    const DescriptionIndex& index = worstDescriptions(unit);
+    DescriptionIndex::Found found;
+    for (auto _ : state) {
+        found = index.findWords(typed, DescriptionIndex::work_per_keystroke);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["rows"] = static_cast<double>(found.matches.size());
+}
+BENCHMARK_CAPTURE(BM_FindWorstWordsCapped, slow_words, std::string("ab "),
+                  std::string("abb abb abb"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWorstWordsCapped, spaced_words, std::string("ab "),
+                  std::string("ab ab ab ab abb"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWorstWordsCapped, many_common_words, std::string("ab "),
+                  [] {
+                      std::string typed = "ab";
+                      for (int k = 0; k < 100; ++k) {
+                          typed += " ab";
+                      }
+                      return typed;
+                  }())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWorstWordsCapped, runs, std::string("aaaaaaa "),
+                  std::string("aaaaaaaa aaaaaaaa aaaaaaaa"))
     ->Unit(benchmark::kMillisecond);
 
 // The description index's heap against the description text it holds.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the window, docs/screenshot.png, docs/completion.png and
-# docs/description-search.png: builds the screenshot tool in build/screenshot, starts the bundled
+# Takes the README's pictures of the window, docs/screenshot.png, docs/completion.png,
+# docs/description-search.png and docs/browse.png: builds the screenshot tool in build/screenshot, starts the bundled
 # demo site on a free port, and runs the real window under Xvfb (a real X server) in a fresh
 # temporary folder: update from the demo site, query one plant, save the window; then type pinyin
 # initials into the name field and save the window with the names it proposes; then type words of
-# the descriptions and save the window with the entries whose lines hold them. It shows the window
+# the descriptions and save the window with the entries whose lines hold them; then press Down in the
+# empty field and save the window with the whole collection. It shows the window
 # with the fonts that ./run.sh installs, and no others.
 #
 # With --scale PERCENT the desktop's density is that of a screen at PERCENT (Xft.dpi, as a desktop's
@@ -34,7 +35,8 @@ description_typed="${3:-夏季}"
 output="$root/docs/screenshot.png"
 completion_output="$root/docs/completion.png"
 description_output="$root/docs/description-search.png"
-popups=("$completion_output" "$typed" "$description_output" "$description_typed")
+browse_output="$root/docs/browse.png"
+popups=("$completion_output" "$typed" "$description_output" "$description_typed" "$browse_output" "")
 if [ "$scale" != 100 ] || [ -n "$dark" ]; then
     output="$root/docs/screenshot-$scale${dark:+-dark}.png"
     popups=()
@@ -77,6 +79,6 @@ fi
         "$root/$build/tools/screenshot/halvorin-screenshot" "$site_root" "$output" "$plant" \
         "${popups[@]}")
 
-for written in "$output" "${popups[@]:0:1}" "${popups[@]:2:1}"; do
+for written in "$output" "${popups[@]:0:1}" "${popups[@]:2:1}" "${popups[@]:4:1}"; do
     echo "wrote ${written#"$root/"} ($(stat -c %s "$written") bytes)"
 done

@@ -223,6 +223,54 @@ void placeDescribedPlants(const WindowFixture& fixture) {
     std::ofstream(record, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
 }
 
+// Down in the empty field, or Alt+Down as a combo box opens, lists the whole collection in name
+// order; typing narrows it, and choosing a row fills the field and queries nothing.
+TEST_F(CompletionTest, DownInTheEmptyFieldBrowsesTheWholeCollection) {
+    placeDescribedPlants(*this);
+    Halvorin window;
+    open(window);
+    const qint64 picture = panelKey(window);
+    const QString text = description(window);
+    // 冬美人's record can't be read, but its name is listed.
+    const QStringList every{"仙人球", "冬美人", "玉扇", "玉露", "生石花"};
+
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::AltModifier}) {
+        field(window)->clear();
+        QTest::keyClick(field(window), Qt::Key_Down, modifiers);
+        ASSERT_TRUE(popup(window)->isVisible()) << modifiers;
+        EXPECT_EQ(proposedWithLines(window), every) << modifiers;
+        QTest::keyClick(popup(window), Qt::Key_Escape);
+        EXPECT_FALSE(popup(window)->isVisible()) << modifiers;
+    }
+
+    QTest::keyClick(field(window), Qt::Key_Down);
+    QTest::keyClicks(field(window), QStringLiteral("yu"));
+    ASSERT_TRUE(popup(window)->isVisible());
+    EXPECT_EQ(proposed(window), (QStringList{"玉扇", "玉露"}));
+    QTest::keyClick(field(window), Qt::Key_Backspace);
+    QTest::keyClick(field(window), Qt::Key_Backspace);
+    EXPECT_FALSE(popup(window)->isVisible());
+
+    QTest::keyClick(field(window), Qt::Key_Down);
+    ASSERT_TRUE(popup(window)->isVisible());
+    const QModelIndex third = popup(window)->model()->index(2, 0);
+    QTest::mouseClick(popup(window)->viewport(), Qt::LeftButton, {},
+                      popup(window)->visualRect(third).center());
+    EXPECT_FALSE(popup(window)->isVisible());
+    EXPECT_EQ(field(window)->text(), QStringLiteral("玉扇"));
+    EXPECT_EQ(panelKey(window), picture);
+    EXPECT_EQ(description(window), text);
+
+    // Down in a field that holds a name opens nothing; Enter without a popup does nothing.
+    QTest::keyClick(field(window), Qt::Key_Down);
+    EXPECT_FALSE(popup(window)->isVisible());
+    field(window)->clear();
+    QTest::keyClick(field(window), Qt::Key_Return);
+    EXPECT_FALSE(popup(window)->isVisible());
+    EXPECT_EQ(panelKey(window), picture);
+    EXPECT_EQ(description(window), text);
+}
+
 TEST_F(CompletionTest, ProposesNamesThenTheEntriesWhoseDescriptionsHoldTheText) {
     placeDescribedPlants(*this);
     Halvorin window;
@@ -259,6 +307,42 @@ TEST_F(CompletionTest, ProposesNamesThenTheEntriesWhoseDescriptionsHoldTheText) 
     commit(window, QStringLiteral("夏季断水"));
     EXPECT_TRUE(proposed(window).isEmpty());
     EXPECT_FALSE(popup(window)->isVisible());
+}
+
+// Words parted by blanks list, below the names, the entries whose name or lines hold every word,
+// each by the line of the rarest word its lines hold; a name is still matched as typed.
+TEST_F(CompletionTest, SeveralWordsListTheEntriesThatHoldEveryWord) {
+    placeDescribedPlants(*this);
+    placeEntry("玉露 白锦", makeJpeg(60, 60, Qt::white), {"季节: 春秋型"});
+    Halvorin window;
+    open(window);
+    const QString shi_shi_hua = QStringLiteral("生石花 | 季节: [冬型]");
+    const std::pair<QString, QStringList> cases[] = {
+        // 冬型 is rarer than 断水 (斷水 in 仙人球's line), in whichever order they come.
+        {"冬型 断水", {shi_shi_hua}},
+        {"断水 冬型", {shi_shi_hua}},
+        {"冬型\u3000断水", {shi_shi_hua}},
+        {" 冬型  断水 ", {shi_shi_hua}},
+        // A word in 玉露's name and one in its lines; 散射光 is the rarer.
+        {"玉露 散射光",
+         {"玉扇 | 日照说明: 喜[散射光]；外形与玉露相近。",
+          "玉露 | 日照说明: 喜明亮的[散射光]，忌强光直射。"}},
+        {"haworthia 玉露",
+         {"玉扇 | 英文学名: [Haworthia] truncata", "玉露 | 英文学名: [Haworthia] cooperi"}},
+        // The rarest word only in the name: the line of the next; every word there: its first.
+        {"白锦 春秋型", {"玉露 白锦 | 季节: [春秋型]"}},
+        {"白锦 玉露", {"玉露 白锦 | []季节: 春秋型"}},
+        // The name holding a blank, as typed; found by its name, it is not listed again.
+        {"玉露 白锦", {"玉露 白锦"}},
+        {"冬型 仙人掌", {}},
+        // A word of one character is too short to find anything by.
+        {"冬型 断", {}},
+    };
+    for (const auto& [typed, expected] : cases) {
+        commit(window, typed);
+        EXPECT_EQ(proposedWithLines(window), expected) << typed.toStdString();
+        EXPECT_EQ(popup(window)->isVisible(), !expected.isEmpty()) << typed.toStdString();
+    }
 }
 
 TEST_F(CompletionTest, ChoosingADescriptionRowFillsTheNameAndTheQueryShowsIt) {

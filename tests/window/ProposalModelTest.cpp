@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,31 @@ std::shared_ptr<const DescriptionIndex> describedEntries(
 }
 
 // Records of many mebibytes are searched whole within the keystroke, with nothing left for later
+
+// Browsing lists every name in name order, past a screenful, and keeps the listing it began with
+// until the next proposal.
+TEST(ProposalModelTest, BrowsingListsEveryNameInNameOrder) {
+    std::vector<std::string> names;
+    for (int k = 3 * NameCompleter::screenful; k > 0; --k) {
+        names.push_back("玉露" + std::to_string(100 + k));
+    }
+    names.push_back("Aloe");
+    ProposalModel model(NameCompleter::screenful);
+    model.setIndex(std::make_shared<NameIndex>(names));
+    model.browse();
+    std::sort(names.begin(), names.end());
+    QStringList every;
+    for (const std::string& name : names) {
+        every << QString::fromStdString(name);
+    }
+    EXPECT_EQ(rows(model), every);
+    model.setIndex(std::make_shared<NameIndex>(std::vector<std::string>{"白玉"}));
+    EXPECT_EQ(rows(model), every);
+    model.propose(QStringLiteral("aloe"));
+    EXPECT_EQ(rows(model), QStringList{});
+    model.browse();
+    EXPECT_EQ(rows(model), QStringList{"白玉"});
+}
 // turns of the event loop.
 TEST(ProposalModelTest, ManyMebibytesOfDescriptionsAreSearchedWholeAtTheKeystroke) {
     std::vector<std::string> names;
@@ -77,7 +103,7 @@ TEST(ProposalModelTest, ManyMebibytesOfDescriptionsAreSearchedWholeAtTheKeystrok
 
 // Records made to be slow, whose every entry holds the typed text only at the end of a line that
 // the search can move along a few bytes at a time: the keystroke gives up after its work, and the
-// popup lists the entries first in name order.
+// popup lists the entries first in name order. So it does for several words, each of them slow.
 TEST(ProposalModelTest, RecordsMadeToBeSlowAreListedAsFarAsTheKeystrokesWorkReaches) {
     std::vector<std::string> names;
     std::string line;
@@ -90,12 +116,14 @@ TEST(ProposalModelTest, RecordsMadeToBeSlowAreListedAsFarAsTheKeystrokesWorkReac
         count, names, [&line](std::size_t) { return std::vector<std::string>{line}; });
     ProposalModel model(NameCompleter::screenful);
     model.setIndex(std::make_shared<NameIndex>(names), descriptions);
-    model.propose(QStringLiteral("ab ab ab ab abb"));
-    const QStringList listed = rows(model);
-    ASSERT_FALSE(listed.isEmpty());
-    ASSERT_LT(listed.size(), static_cast<int>(count));
-    for (int k = 0; k < listed.size(); ++k) {
-        ASSERT_EQ(listed[k].toStdString(), names[static_cast<std::size_t>(k)]);
+    for (const char* typed : {"ab ab ab ab abb", "abb abb abb"}) {
+        model.propose(QString::fromUtf8(typed));
+        const QStringList listed = rows(model);
+        ASSERT_FALSE(listed.isEmpty()) << typed;
+        ASSERT_LT(listed.size(), static_cast<int>(count)) << typed;
+        for (int k = 0; k < listed.size(); ++k) {
+            ASSERT_EQ(listed[k].toStdString(), names[static_cast<std::size_t>(k)]) << typed;
+        }
     }
 }
 

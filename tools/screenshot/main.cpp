@@ -1,6 +1,7 @@
 // Takes the README's pictures of the real window: updates the collection from a site, queries one
-// plant and saves the window as a PNG; given further pairs of a PNG and a text, types each text into
-// the name field in turn and saves the window with its completion popup. Run it in a folder holding
+// plant and saves the window as a PNG; given further pairs of a PNG and a text, types each text
+// into the name field in turn and saves the window with its completion popup (an empty text presses
+// Down in the empty field, which lists the whole collection). Run it in a folder holding
 // resources/icon/icon.png, on a display with a CJK font (scripts/screenshot.sh sets both up). With
 // "-" for the site root it updates nothing and queries the folder's collection as it is, as the
 // Windows installer check does after an upgrade.
@@ -82,7 +83,8 @@ bool saveWithPopup(Halvorin& window, const QString& output) {
 
 // Letters are typed key by key; Chinese is committed whole, as an input method does.
 void enterText(QLineEdit* field, const QString& text) {
-    const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+    const bool latin =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
     if (latin) {
         QTest::keyClicks(field, text);
         return;
@@ -109,7 +111,11 @@ void takePopupShots(Halvorin& window, std::shared_ptr<const std::vector<PopupSho
     field->completer()->popup()->hide();
     field->clear();
     field->setFocus();
-    enterText(field, (*shots)[at].typed);
+    if ((*shots)[at].typed.isEmpty()) {
+        QTest::keyClick(field, Qt::Key_Down);
+    } else {
+        enterText(field, (*shots)[at].typed);
+    }
     QTimer::singleShot(settle_ms, &window, [&window, shots, at] {
         if (saveWithPopup(window, (*shots)[at].output)) {
             takePopupShots(window, shots, at + 1);

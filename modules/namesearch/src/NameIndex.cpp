@@ -252,6 +252,11 @@ bool NameIndex::canMatchReadings(const Entry& entry, const Query& query, std::st
     return query.first_character_finder->in(name) != std::string_view::npos;
 }
 
+std::string_view NameIndex::name(std::size_t position) const {
+    const Entry& entry = entries[position];
+    return std::string_view(text).substr(entry.text_begin, entry.text_size);
+}
+
 std::size_t NameIndex::memoryBytes() const {
     return text.capacity() + folded_text.capacity() + entries.capacity() * sizeof(Entry);
 }

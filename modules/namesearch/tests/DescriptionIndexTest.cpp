@@ -104,6 +104,73 @@ TEST(DescriptionIndexTest, TextsOfCommonBytesAreFoundWhereverAMatchStarts) {
 
 // However little work a search is given, it finds what the whole search finds first, in name
 // order, never more for less work, and says whether it got through: short typed text compared a
+
+// Several words, over more text than one run of the search: the entries whose name or lines hold
+// every word, however the work given falls among the runs, the words and the names; short of work,
+// the first of them in name order and never more for less.
+TEST(DescriptionIndexTest, EveryWordIsFoundAsFarAsTheWorkReaches) {
+    Records records;
+    // Common bytes, which a word made of them can only be compared along; "abb" is in some lines.
+    // An entry holds less than the bound of what is kept of it.
+    std::string filler;
+    while (filler.size() < 500) {
+        filler += "ab ";
+    }
+    std::vector<std::string> names;
+    for (int k = 0; k < 300; ++k) {
+        const std::string name = "e" + std::to_string(1000 + k) + (k % 5 == 0 ? "白锦" : "");
+        Lines lines{filler};
+        if (k % 3 == 0) {
+            lines.push_back("季节: 冬型");
+        }
+        if (k % 2 == 0) {
+            lines.push_back(filler + "繁殖: 叶插");
+        }
+        if (k % 7 < 3) {
+            lines.push_back(filler + "abb");
+        }
+        records[name] = lines;
+        names.push_back(name);
+    }
+    const DescriptionIndex index = indexOf(records);
+    for (const std::string typed : {"冬型 叶插", "叶插\u3000白锦", "白锦 冬型 叶插", "冬型 abb",
+                                    "abb 白锦", "冬型 叶插 花"}) {
+        const std::vector<std::string_view> words = DescriptionIndex::wordsOf(typed);
+        std::vector<std::string> holding;
+        for (const auto& [name, lines] : records) {
+            const bool every = std::all_of(words.begin(), words.end(), [&](std::string_view word) {
+                const auto characters = std::count_if(word.begin(), word.end(), [](char byte) {
+                    return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u;
+                });
+                return characters >= 2 &&
+                       (name.find(word) != std::string::npos ||
+                        std::any_of(lines->begin(), lines->end(), [word](const std::string& line) {
+                            return line.find(word) != std::string::npos;
+                        }));
+            });
+            if (every) {
+                holding.push_back(name);
+            }
+        }
+        std::size_t found_before = 0;
+        for (std::size_t work = 0;; work = work * 3 / 2 + 1) {
+            ASSERT_LT(work, 100'000'000u) << typed << " is never searched whole";
+            const DescriptionIndex::Found found = index.findWords(typed, work);
+            std::vector<std::string> listed;
+            for (const DescriptionIndex::Match& match : found.matches) {
+                listed.emplace_back(index.name(match.entry));
+            }
+            ASSERT_LE(listed.size(), holding.size()) << typed;
+            EXPECT_TRUE(std::equal(listed.begin(), listed.end(), holding.begin())) << typed;
+            EXPECT_GE(listed.size(), found_before) << typed << " with " << work;
+            found_before = listed.size();
+            if (found.whole) {
+                EXPECT_EQ(listed, holding) << typed;
+                break;
+            }
+        }
+    }
+}
 // block at a time, by a rare byte, and long typed text skipped over.
 TEST(DescriptionIndexTest, ASearchShortOfWorkFindsTheFirstEntriesAndSaysSo) {
     Records records;

@@ -13,6 +13,8 @@
 
 namespace namesearch {
 
+class TextFinder;
+
 // The collection's description lines prepared for finding the entries whose lines hold a typed
 // text: Chinese as a substring, traditional characters read as simplified, letters without case.
 // Each entry's lines are kept folded, one after the other in a single buffer that a keystroke
@@ -72,6 +74,16 @@ public:
     std::vector<Match> find(std::string_view typed) const;
     // At most `work` of it.
     Found find(std::string_view typed, std::size_t work) const;
+    // The typed text's words: the parts that blanks (U+0020, U+3000) set apart.
+    static std::vector<std::string_view> wordsOf(std::string_view typed);
+    // What a keystroke lists: find()'s matches, and where blanks part the typed text into words,
+    // also every entry whose name or lines hold each word, matched as find() matches a typed text
+    // (none if a word is too short); in name order. An entry that holds the text whole shows that
+    // line; one found by its words, the first line that holds the rarest word its lines hold (the
+    // word fewest entries hold), or, where only its name holds them, an empty match at the start
+    // of its first line. Short of some when the work ran out, then only those before the place
+    // every search had reached.
+    Found findWords(std::string_view typed, std::size_t work) const;
     std::string_view name(std::uint32_t entry) const;
     MatchedLine line(const Match& match) const;
     // The place in name order of the entry named `wanted`, if it has lines here.
@@ -87,7 +99,15 @@ private:
     struct Entry {
         std::uint32_t name_begin;
         std::uint32_t folded_begin;
+        std::uint32_t folded_name_begin;
         std::uint16_t name_size;
+    };
+    // Where one word was found: the entries whose lines hold it, with the first such line, and
+    // those whose name holds it; both in name order.
+    struct WordHits {
+        std::vector<Match> in_lines;
+        std::vector<std::uint32_t> in_names;
+        std::size_t entries = 0;
     };
     // A line whose folded form differs from its text: where each begins.
     struct Written {
@@ -97,13 +117,26 @@ private:
 
     void add(const std::string& name, const std::vector<std::string>& lines);
     bool addLine(std::u32string_view line, std::size_t& budget);
-    std::size_t foldedEnd(std::uint32_t entry) const;
+    // Each returns how many entries, from the first, its search has looked at whole.
+    template <typename BeginOf, typename OnHit>
+    std::uint32_t findByEntry(const TextFinder& finder, std::string_view text, BeginOf begin_of,
+                              OnHit on_hit, std::size_t hit_work, std::size_t& work) const;
+    // Each match costs `hit_work` more.
+    std::uint32_t findInLines(const std::string& needle, std::vector<Match>& hits,
+                              std::size_t hit_work, std::size_t& work) const;
+    // The entries holding every word, in `found`.
+    std::uint32_t findEveryWord(const std::vector<std::string_view>& words,
+                                std::vector<Match>& found, std::size_t work) const;
+    std::uint32_t findInNames(const std::string& needle, std::vector<std::uint32_t>& hits,
+                              std::size_t hit_work, std::size_t& work) const;
     // What the bounds count: the lines kept, folded and as written.
     std::size_t heldBytes() const;
 
     // Names one after the other, and every entry's folded lines, each ended by a line feed (which
     // folding makes of every control character, so no typed text reaches across lines).
     std::string names_text;
+    // The names folded as the lines are, each ended by a line feed, for finding words in them.
+    std::string folded_names;
     std::string folded;
     // The text of lines that folding changed, each ended by a line feed, in the order of `folded`.
     std::string written_text;
@@ -113,6 +146,7 @@ private:
     std::size_t text_bytes = 0;
     // How often each byte occurs in `folded`: a keystroke looks first for its rarest byte.
     std::array<std::size_t, 256> byte_counts{};
+    std::array<std::size_t, 256> name_byte_counts{};
 };
 
 }  // namespace namesearch

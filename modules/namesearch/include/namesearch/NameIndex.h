@@ -36,6 +36,9 @@ public:
     std::vector<std::string> propose(std::string_view typed, std::size_t limit) const;
 
     std::size_t size() const { return entries.size(); }
+    // The name at `position` in code point order, as listed: browsing the whole collection reads
+    // the names a row at a time, without a proposal.
+    std::string_view name(std::size_t position) const;
     // Heap bytes the index holds.
     std::size_t memoryBytes() const;
 
