@@ -120,7 +120,9 @@ void NameCompleter::fitPopup() {
         most_wide = std::min(most_wide, free.right() + 1 - field.left());
         most_high = std::max(free.bottom() - field.bottom(), field.top() - free.top());
     }
-    popup->setMinimumWidth(std::max(line_edit->width(), std::min(needed + frames, most_wide)));
+    // Never past the screen: where the field itself reaches past it, the completer's own width (the
+    // field's, cut to the screen) stands.
+    popup->setMinimumWidth(std::min(std::max(line_edit->width(), needed + frames), most_wide));
     // Exactly its whole rows: the completer's own height shows a sliver of the next.
     const int row_height = delegate->sizeHint(option, proposals->index(0)).height();
     const int shown = std::max(1, std::min({rows, screenful, (most_high - frames) / row_height}));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QInputMethodEvent>
@@ -110,7 +112,9 @@ TEST_F(ProposalPicturesTest, ThePopupIsAsWideAsItsRowsNeedWithinTheWindow) {
         QAbstractItemView* view = popup(window);
         ASSERT_TRUE(view->isVisible());
         ASSERT_EQ(view->model()->rowCount(), c.rows);
-        EXPECT_GE(view->width(), field(window)->width());
+        // As wide as the field, unless the field reaches past a screen narrower than the window.
+        EXPECT_GE(view->width(),
+                  std::min(field(window)->width(), window.screen()->availableGeometry().width()));
         EXPECT_LE(view->width(), std::max(window.width(), field(window)->width()));
         EXPECT_LE(view->frameGeometry().right(), window.screen()->availableGeometry().right());
 
