@@ -194,14 +194,16 @@ TEST_F(KillDuringUpdateTest, EveryKillLeavesWholeFilesAndTheNextUpdateCompletesA
     serveSite();
 
     // Undisturbed updates elsewhere give the records of both versions, and the time an update
-    // takes here, over which the kills are spread.
-    Clock::duration update_time{};
+    // takes here, over which the kills are spread: the quicker of the two, since the first start
+    // of a program can be far slower than the rest (Wine's, on a busy machine, several times), and
+    // kills spread past the end of an update never land.
+    Clock::duration update_time = Clock::duration::max();
     for (std::size_t v = 0; v < 2; ++v) {
         TempDir scratch;
         version = v;
         const Clock::time_point started = Clock::now();
         ASSERT_NO_FATAL_FAILURE(runUpdate(scratch / "succulents"));
-        update_time = std::max(update_time, Clock::now() - started);
+        update_time = std::min(update_time, Clock::now() - started);
         for (auto& [name, served] : plants) {
             served.record[v] = readFile(scratch / "succulents" / name / "info.pkl");
         }

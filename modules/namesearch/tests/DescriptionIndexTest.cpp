@@ -137,7 +137,10 @@ TEST(DescriptionIndexTest, EveryWordIsFoundAsFarAsTheWorkReaches) {
                                     "abb 白锦", "冬型 叶插 花"}) {
         const std::vector<std::string_view> words = DescriptionIndex::wordsOf(typed);
         std::vector<std::string> holding;
-        for (const auto& [name, lines] : records) {
+        for (const auto& record : records) {
+            // Named, not bound: a lambda may not capture a structured binding.
+            const std::string& name = record.first;
+            const auto& lines = record.second;
             const bool every = std::all_of(words.begin(), words.end(), [&](std::string_view word) {
                 const auto characters = std::count_if(word.begin(), word.end(), [](char byte) {
                     return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u;
