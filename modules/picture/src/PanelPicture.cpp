@@ -7,15 +7,15 @@
 
 #include "DecodedPicture.h"
 #include "Flattening.h"
-#include "JpegCodec.h"
 #include "PictureFile.h"
 #include "PictureFormat.h"
-#include "PngDecoder.h"
 #include "QtPictureDecoder.h"
-#include "WebpDecoder.h"
 #include "WorkBudget.h"
+#include "jpeg/JpegCodec.h"
 #include "picture/LanczosResize.h"
 #include "picture/PictureBounds.h"
+#include "png/PngDecoder.h"
+#include "webp/WebpDecoder.h"
 
 namespace picture {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "HostilePictures.h"
-#include "JpegCodec.h"
 #include "PictureMakers.h"
 #include "TempDir.h"
+#include "jpeg/JpegCodec.h"
 #include "picture/FittedPicture.h"
 #include "picture/PictureBounds.h"
 

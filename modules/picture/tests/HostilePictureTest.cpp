@@ -2,7 +2,7 @@
 
 #include "AmpleBudget.h"
 #include "HostilePictures.h"
-#include "JpegCodec.h"
+#include "jpeg/JpegCodec.h"
 #include "picture/PanelPicture.h"
 
 namespace picture {

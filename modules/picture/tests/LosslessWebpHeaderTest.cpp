@@ -8,11 +8,11 @@
 #include <QColor>
 
 #include "HostilePictures.h"
-#include "LosslessWebpHeader.h"
 #include "PictureMakers.h"
 #include "picture/PanelPicture.h"
 #include "picture/PictureBounds.h"
 #include "picture/PictureError.h"
+#include "webp/LosslessWebpHeader.h"
 
 namespace picture {
 

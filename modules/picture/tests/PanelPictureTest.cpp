@@ -8,8 +8,8 @@
 
 #include "AmpleBudget.h"
 #include "HostilePictures.h"
-#include "JpegCodec.h"
 #include "PictureMakers.h"
+#include "jpeg/JpegCodec.h"
 #include "picture/LanczosResize.h"
 #include "picture/PanelPicture.h"
 #include "picture/PictureBounds.h"

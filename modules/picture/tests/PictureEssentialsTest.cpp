@@ -2,12 +2,12 @@
 
 #include <QColor>
 
-#include "BmpEssentials.h"
-#include "GifEssentials.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
-#include "PngEssentials.h"
+#include "bmp/BmpEssentials.h"
+#include "gif/GifEssentials.h"
 #include "picture/PanelPicture.h"
+#include "png/PngEssentials.h"
 
 namespace picture {
 

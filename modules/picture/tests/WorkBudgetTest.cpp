@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "JpegCodec.h"
 #include "PictureMakers.h"
-#include "PngDecoder.h"
-#include "WebpDecoder.h"
 #include "WorkBudget.h"
+#include "jpeg/JpegCodec.h"
 #include "picture/PictureError.h"
+#include "png/PngDecoder.h"
+#include "webp/WebpDecoder.h"
 
 namespace picture {
 
