@@ -11,6 +11,20 @@
 #include "picture/FittedPicture.h"
 #include "picture/PictureBounds.h"
 
+using picturemakers::encodeJpegWith;
+using picturemakers::flatPixels;
+using picturemakers::gifDeclaring;
+using picturemakers::jpegDeclaring;
+using picturemakers::makeBmp;
+using picturemakers::makeCmykJpeg;
+using picturemakers::makeGif;
+using picturemakers::makeGreyJpeg;
+using picturemakers::makeJpeg;
+using picturemakers::makePng;
+using picturemakers::makeWebp;
+using picturemakers::pngDeclaring;
+using picturemakers::webpDeclaring;
+
 namespace fs = std::filesystem;
 
 namespace picture {

@@ -5,6 +5,11 @@
 #include "jpeg/JpegCodec.h"
 #include "picture/PanelPicture.h"
 
+using picturemakers::costlyPictures;
+using picturemakers::HostilePicture;
+using picturemakers::hostilePictures;
+using picturemakers::jpegDeclaring;
+
 namespace picture {
 
 namespace {

@@ -14,6 +14,14 @@
 #include "picture/PictureError.h"
 #include "webp/LosslessWebpHeader.h"
 
+using picturemakers::encodeWebp;
+using picturemakers::flatPixels;
+using picturemakers::lossyWebpOfManyOpacityCodeGroups;
+using picturemakers::makeWebp;
+using picturemakers::noisePixels;
+using picturemakers::photoLikePixels;
+using picturemakers::webpOfManyCodeGroups;
+
 namespace picture {
 
 namespace {

@@ -14,6 +14,21 @@
 #include "picture/PanelPicture.h"
 #include "picture/PictureBounds.h"
 
+using picturemakers::encodeJpegWith;
+using picturemakers::flatPixels;
+using picturemakers::gifOfLzwBomb;
+using picturemakers::JpegOptions;
+using picturemakers::makeBmp;
+using picturemakers::makeCmykJpeg;
+using picturemakers::makeGif;
+using picturemakers::makeGreyJpeg;
+using picturemakers::makeJpeg;
+using picturemakers::makePng;
+using picturemakers::makePng16;
+using picturemakers::makeRotatedJpeg;
+using picturemakers::makeWebp;
+using picturemakers::pngWithTextBombs;
+
 namespace picture {
 
 namespace {

@@ -9,6 +9,15 @@
 #include "picture/PanelPicture.h"
 #include "png/PngEssentials.h"
 
+using picturemakers::bmpOfRunFlood;
+using picturemakers::gifOfLzwBomb;
+using picturemakers::makeBmp;
+using picturemakers::makeGif;
+using picturemakers::makePng;
+using picturemakers::pngChunk;
+using picturemakers::pngOfImageData;
+using picturemakers::pngWithTextBombs;
+
 namespace picture {
 
 namespace {

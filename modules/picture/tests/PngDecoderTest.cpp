@@ -10,6 +10,14 @@
 #include "picture/PictureError.h"
 #include "png/PngDecoder.h"
 
+using picturemakers::encodeInterlacedPng;
+using picturemakers::encodePng;
+using picturemakers::flatPixels;
+using picturemakers::makePng16;
+using picturemakers::noisePixels;
+using picturemakers::pngDeclaring;
+using picturemakers::pngOfDataPastRows;
+
 namespace picture {
 
 namespace {

@@ -11,6 +11,13 @@
 #include "png/PngDecoder.h"
 #include "webp/WebpDecoder.h"
 
+using picturemakers::encodeJpegWith;
+using picturemakers::flatPixels;
+using picturemakers::JpegOptions;
+using picturemakers::makeJpeg;
+using picturemakers::makePng;
+using picturemakers::makeWebp;
+
 namespace picture {
 
 namespace {
