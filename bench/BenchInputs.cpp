@@ -18,6 +18,9 @@ using crawler::decodeGbk;
 using crawler::HtmlDocument;
 using crawler::parseDetailPage;
 using picture::PixelBuffer;
+using picturemakers::encodeJpegWith;
+using picturemakers::encodePng;
+using picturemakers::JpegOptions;
 
 namespace {
 

@@ -43,6 +43,25 @@ using picture::PictureError;
 using picture::PixelBuffer;
 using picture::renderPanelJpeg;
 using picture::renderPanelJpegOfFile;
+using picturemakers::arithmeticJpeg;
+using picturemakers::bmpOfRunFlood;
+using picturemakers::costlyPictures;
+using picturemakers::encodeBmp;
+using picturemakers::encodeGif;
+using picturemakers::encodeInterlacedPng;
+using picturemakers::encodeJpegWith;
+using picturemakers::encodePng;
+using picturemakers::encodeWebp;
+using picturemakers::gifOfLzwBomb;
+using picturemakers::HostilePicture;
+using picturemakers::hostilePictures;
+using picturemakers::JpegOptions;
+using picturemakers::lossyWebpOfManyOpacityCodeGroups;
+using picturemakers::makeJpeg;
+using picturemakers::noisePixels;
+using picturemakers::photoLikePixels;
+using picturemakers::pngWithTextBombs;
+using picturemakers::webpOfManyCodeGroups;
 
 namespace {
 

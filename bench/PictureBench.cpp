@@ -16,10 +16,10 @@
 #include "CurrentDirectory.h"
 #include "Files.h"
 #include "Halvorin.h"
-#include "JpegCodec.h"
 #include "PicturePanel.h"
 #include "PicturePopup.h"
 #include "TempDir.h"
+#include "jpeg/JpegCodec.h"
 #include "picture/LanczosResize.h"
 #include "picture/PanelPicture.h"
 

@@ -25,6 +25,8 @@
 #include "ChildRun.h"
 #include "PictureMakers.h"
 
+using picturemakers::makeJpeg;
+
 extern char** environ;
 
 namespace fs = std::filesystem;

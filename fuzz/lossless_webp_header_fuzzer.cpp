@@ -3,8 +3,8 @@
 // scripts/fuzz.sh holds it to with a memory limit. The first two bytes give the picture's side for
 // an opacity stream, which takes its size from the picture's header.
 #include "FuzzSupport.h"
-#include "LosslessWebpHeader.h"
 #include "picture/PictureError.h"
+#include "webp/LosslessWebpHeader.h"
 
 using picture::losslessCodeGroups;
 using picture::PictureError;

@@ -33,6 +33,28 @@ using crawler::parseDetailPage;
 using crawler::readListItems;
 using entrystore::encodeRecord;
 using entrystore::EntryRecord;
+using picturemakers::arithmeticJpeg;
+using picturemakers::bmpOfRunFlood;
+using picturemakers::encodeJpegWith;
+using picturemakers::encodeWebp;
+using picturemakers::flatPixels;
+using picturemakers::gifOfLzwBomb;
+using picturemakers::jpegOfManyScans;
+using picturemakers::JpegOptions;
+using picturemakers::lossyWebpOfManyOpacityCodeGroups;
+using picturemakers::makeBmp;
+using picturemakers::makeCmykJpeg;
+using picturemakers::makeGif;
+using picturemakers::makeGreyJpeg;
+using picturemakers::makeJpeg;
+using picturemakers::makePng;
+using picturemakers::makePng16;
+using picturemakers::makeWebp;
+using picturemakers::noisePixels;
+using picturemakers::pngOfDataPastRows;
+using picturemakers::pngOfImageData;
+using picturemakers::pngWithTextBombs;
+using picturemakers::webpOfManyCodeGroups;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "WindowFixture.h"
 
 using crawler::CrawlerSettings;
+using picturemakers::makeJpeg;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "WindowFixture.h"
 
 using crawler::CrawlerSettings;
+using picturemakers::makeJpeg;
 
 namespace {
 

@@ -14,6 +14,7 @@
 namespace fs = std::filesystem;
 
 using crawler::CrawlerSettings;
+using picturemakers::makeJpeg;
 
 namespace {
 

@@ -11,6 +11,10 @@
 #include "PictureMakers.h"
 #include "WindowFixture.h"
 
+using picturemakers::makeJpeg;
+using picturemakers::makePng;
+using picturemakers::pngDeclaring;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -7,6 +7,9 @@
 #include "PictureMakers.h"
 #include "WindowFixture.h"
 
+using picturemakers::makeJpeg;
+using picturemakers::makePng;
+
 // ctest runs these at the ratios of 100 %, 150 % and 200 % screens, giving Qt the scale factor.
 namespace {
 

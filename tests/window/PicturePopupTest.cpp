@@ -12,6 +12,10 @@
 #include "PicturePopup.h"
 #include "WindowFixture.h"
 
+using picturemakers::makeJpeg;
+using picturemakers::makePng;
+using picturemakers::pngDeclaring;
+
 namespace {
 
 // The popup keeps this much of the screen's free area free, on both sides together.

@@ -18,6 +18,9 @@
 #include "WindowFixture.h"
 #include "entrystore/EntryStore.h"
 
+using picturemakers::makeJpeg;
+using picturemakers::makeWebp;
+
 namespace {
 
 // A description line holding 夏季 far into it, the match with 30 characters on either side.

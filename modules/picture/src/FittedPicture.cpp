@@ -8,27 +8,20 @@
 #include <webp/decode.h>
 
 #include "DecodedPicture.h"
-#include "JpegCodec.h"
 #include "PictureFile.h"
 #include "PictureFormat.h"
-#include "PngDecoder.h"
 #include "QtPictureDecoder.h"
-#include "WebpDecoder.h"
+#include "WholePicture.h"
 #include "WorkBudget.h"
+#include "jpeg/JpegCodec.h"
 #include "picture/LanczosResize.h"
 #include "picture/PictureBounds.h"
+#include "png/PngDecoder.h"
+#include "webp/WebpDecoder.h"
 
 namespace picture {
 
 namespace {
-
-PictureFormat recognised(std::string_view bytes) {
-    const std::optional<PictureFormat> format = recognisePicture(bytes);
-    if (!format) {
-        throw PictureError("not a picture in a format the web serves photos in");
-    }
-    return *format;
-}
 
 // A WebP is scaled to the result while it is decoded, so its size is needed first.
 DecodedPicture decodeFittedWebp(std::string_view bytes, PictureSize room, PictureSize& fitted,
@@ -45,16 +38,20 @@ DecodedPicture decodeFittedWebp(std::string_view bytes, PictureSize room, Pictur
 }
 
 // Every format but JPEG, decoded whole within the same bounds as for a panel.
-DecodedPicture decodeWhole(std::string_view bytes, PictureSize room, PictureSize& fitted,
-                           const WorkBudget& budget) {
-    const PictureFormat format = recognised(bytes);
-    if (format == PictureFormat::webp) {
-        return decodeFittedWebp(bytes, room, fitted, budget);
+DecodedPicture decodeFitted(std::string_view bytes, PictureSize room, PictureSize& fitted,
+                            const WorkBudget& budget) {
+    bool scaled = false;
+    DecodedPicture picture = decodeWhole(
+        bytes, recognisedPicture(bytes),
+        [&](std::string_view webp) {
+            scaled = true;
+            return decodeFittedWebp(webp, room, fitted, budget);
+        },
+        budget);
+    if (!scaled) {
+        fitted = fittedSize(static_cast<std::uint64_t>(picture.width),
+                            static_cast<std::uint64_t>(picture.height), room);
     }
-    DecodedPicture picture =
-        format == PictureFormat::png ? decodePng(bytes, budget) : decodeWithQt(bytes, format);
-    fitted = fittedSize(static_cast<std::uint64_t>(picture.width),
-                        static_cast<std::uint64_t>(picture.height), room);
     return picture;
 }
 
@@ -103,7 +100,7 @@ PixelBuffer renderFile(const std::filesystem::path& path, PictureSize room, Back
     }
     const std::string bytes = file.readAll();
     PictureSize fitted;
-    const DecodedPicture picture = decodeWhole(bytes, room, fitted, budget);
+    const DecodedPicture picture = decodeFitted(bytes, room, fitted, budget);
     if (picture.width == fitted.width && picture.height == fitted.height) {
         PixelBuffer same{picture.width, picture.height, picture.bands, {}};
         same.pixels.assign(picture.pixels,

@@ -7,15 +7,16 @@
 
 #include "DecodedPicture.h"
 #include "Flattening.h"
-#include "JpegCodec.h"
 #include "PictureFile.h"
 #include "PictureFormat.h"
-#include "PngDecoder.h"
 #include "QtPictureDecoder.h"
-#include "WebpDecoder.h"
+#include "WholePicture.h"
 #include "WorkBudget.h"
+#include "jpeg/JpegCodec.h"
 #include "picture/LanczosResize.h"
 #include "picture/PictureBounds.h"
+#include "png/PngDecoder.h"
+#include "webp/WebpDecoder.h"
 
 namespace picture {
 
@@ -31,24 +32,7 @@ PictureFormat recognised(std::string_view bytes) {
     if (bytes.size() > most_file_bytes) {
         throw PictureError("larger than any picture the collection holds");
     }
-    const std::optional<PictureFormat> format = recognisePicture(bytes);
-    if (!format) {
-        throw PictureError("not a picture in a format the web serves photos in");
-    }
-    return *format;
-}
-
-// Every format but JPEG, decoded whole.
-DecodedPicture decode(std::string_view bytes, PictureFormat format, int side,
-                      const WorkBudget& budget) {
-    switch (format) {
-        case PictureFormat::png:
-            return decodePng(bytes, budget);
-        case PictureFormat::webp:
-            return decodeWebp(bytes, lanczos_headroom * side, budget);
-        default:
-            return decodeWithQt(bytes, format);
-    }
+    return recognisedPicture(bytes);
 }
 
 std::string render(std::string_view picture_bytes, int side, Backdrop backdrop,
@@ -59,7 +43,10 @@ std::string render(std::string_view picture_bytes, int side, Backdrop backdrop,
         // Grey, RGB or CMYK, as the file holds it.
         return encodedJpegPanel(picture_bytes, side, budget, memory);
     }
-    const DecodedPicture picture = decode(picture_bytes, format, side, budget);
+    const DecodedPicture picture = decodeWhole(
+        picture_bytes, format,
+        [&](std::string_view webp) { return decodeWebp(webp, lanczos_headroom * side, budget); },
+        budget);
     const bool four_bands =
         picture.samples == Samples::rgbx || picture.samples == Samples::premultiplied_rgba;
     // Each row of the panel goes to the encoder as it is made, never held with the others.

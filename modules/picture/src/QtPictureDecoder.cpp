@@ -8,30 +8,15 @@
 #include <QImage>
 #include <QImageReader>
 
-#include "BmpEssentials.h"
-#include "DeclaredSize.h"
-#include "GifEssentials.h"
+#include "bmp/BmpEssentials.h"
+#include "bmp/BmpHeader.h"
+#include "gif/GifEssentials.h"
+#include "gif/GifHeader.h"
 #include "picture/PictureError.h"
 
 namespace picture {
 
 namespace {
-
-struct QtFormat {
-    const char* name;
-    DeclaredSize (*declared)(std::string_view);
-};
-
-QtFormat qtFormat(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::gif:
-            return {"gif", declaredGifSize};
-        case PictureFormat::bmp:
-            return {"bmp", declaredBmpSize};
-        default:
-            throw PictureError("not a format for Qt's readers");
-    }
-}
 
 // The one reader named, never one guessed from the content: the allowlist is decided before.
 QImage read(std::string_view bytes, const char* name) {
@@ -49,13 +34,30 @@ QImage read(std::string_view bytes, const char* name) {
     return image;
 }
 
-// Only what the panel shows, and no more of it than its pixels need, reaches Qt's reader.
-QImage readEssentials(std::string_view bytes, PictureFormat format, const char* name) {
+QImage readGif(std::string_view bytes) {
+    return read(gifEssentials(bytes), "gif");
+}
+
+QImage readBmp(std::string_view bytes) {
+    return read(bmpEssentials(bytes), "bmp");
+}
+
+// Each format Qt reads here: its header, and only what the panel shows, no more of it than its
+// pixels need, reaching Qt's reader.
+struct QtFormat {
+    const char* name;
+    DeclaredSize (*declared)(std::string_view);
+    QImage (*readEssentials)(std::string_view);
+};
+
+QtFormat qtFormat(PictureFormat format) {
     switch (format) {
         case PictureFormat::gif:
-            return read(gifEssentials(bytes), name);
+            return {"gif", declaredGifSize, readGif};
+        case PictureFormat::bmp:
+            return {"bmp", declaredBmpSize, readBmp};
         default:
-            return read(bmpEssentials(bytes), name);
+            throw PictureError("not a format for Qt's readers");
     }
 }
 
@@ -93,7 +95,7 @@ DecodedPicture fourBands(QImage image) {
 DecodedPicture decodeWithQt(std::string_view bytes, PictureFormat format) {
     const QtFormat qt = qtFormat(format);
     refusePastBounds(qt.declared(bytes), qt.name);
-    QImage image = readEssentials(bytes, format, qt.name);
+    QImage image = qt.readEssentials(bytes);
     if (image.format() == QImage::Format_Grayscale8) {
         return grey(std::move(image));
     }

@@ -1,10 +1,14 @@
 #include "HostilePictures.h"
 
+#include <zlib.h>
 #include <QByteArray>
 #include <QColor>
 
+#include "GifCodes.h"
 #include "PictureMakers.h"
 #include "picture/PictureBounds.h"
+
+namespace picturemakers {
 
 using picture::most_jpeg_bytes;
 using picture::most_lossy_webp_bytes;
@@ -24,22 +28,14 @@ void putLittle(std::string& bytes, std::size_t at, std::uint32_t value, int size
     }
 }
 
-std::uint32_t crc32(const std::string& bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= static_cast<unsigned char>(c);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
 std::string chunk(const std::string& type, const std::string& data) {
     std::string out;
     putBig32(out, static_cast<std::uint32_t>(data.size()));
     out += type + data;
-    putBig32(out, crc32(type + data));
+    const std::string checked = type + data;
+    putBig32(out,
+             static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(checked.data()),
+                                              static_cast<uInt>(checked.size()))));
     return out;
 }
 
@@ -454,35 +450,22 @@ std::string gifOfLzwBomb(int side, std::size_t data_bytes) {
     // The frame's data follows its descriptor and its code size, which come last before it.
     gif.resize(gif.find(',') + 10);
     gif += '\x08';
-    std::string packed;
-    std::uint32_t bits = 0;
-    int count = 0;
-    const auto put = [&](std::uint32_t code, int width) {
-        bits |= code << count;
-        for (count += width; count >= 8; count -= 8, bits >>= 8) {
-            packed += static_cast<char>(bits & 0xFFu);
-        }
-    };
-    put(256, 9);
-    put(0, 9);
+    GifCodes codes;
+    codes.put(256, 9);
+    codes.put(0, 9);
     // Each code names the string before it and one more pixel, until the table is full; from then
     // on its last code, thousands of pixels long, again and again.
     int width = 9;
     for (std::uint32_t next = 258; next < 4096; ++next) {
-        put(next, width);
+        codes.put(next, width);
         if (next + 1 == (1u << width) && width < 12) {
             ++width;
         }
     }
-    while (packed.size() < data_bytes) {
-        put(4095, 12);
+    while (codes.size() < data_bytes) {
+        codes.put(4095, 12);
     }
-    for (std::size_t at = 0; at < packed.size(); at += 255) {
-        const std::string block = packed.substr(at, 255);
-        gif += static_cast<char>(block.size());
-        gif += block;
-    }
-    return gif + '\0' + ';';
+    return gif + codes.subBlocks() + ';';
 }
 
 std::string bmpOfRunFlood(int side, std::size_t data_bytes) {
@@ -579,3 +562,5 @@ std::vector<HostilePicture> hostilePictures() {
         {"WebP header only", makeWebp(640, 480, green, false).substr(0, 30)},
     };
 }
+
+}  // namespace picturemakers

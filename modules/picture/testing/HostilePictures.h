@@ -7,6 +7,8 @@
 
 #include "picture/PixelBuffer.h"
 
+namespace picturemakers {
+
 // Small files that declare far more than they hold, files in formats no website serves photos in,
 // and other shapes a hostile site could store as "show.jpg". Each is made at run time.
 struct HostilePicture {
@@ -59,3 +61,5 @@ std::vector<HostilePicture> costlyPictures();
 // Every kind above at the sizes the bounds are there for, the foreign formats, progressive JPEGs
 // of too many scans, and a truncated picture of each format.
 std::vector<HostilePicture> hostilePictures();
+
+}  // namespace picturemakers

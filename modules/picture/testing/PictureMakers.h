@@ -1,51 +1,6 @@
 #pragma once
 
-#include <array>
-#include <string>
-#include <string_view>
-
-#include <QColor>
-
-#include "picture/PixelBuffer.h"
-
-// Encoded pictures made at run time, so nothing large is committed.
-
-struct JpegOptions {
-    int quality = 90;
-    bool progressive = false;
-    // 4:4:4 rather than the usual 4:2:0, which keeps twice the coefficients.
-    bool full_chroma = false;
-    // Arithmetic coding in place of Huffman coding: allowed, and about ten times as slow to decode.
-    bool arithmetic = false;
-    // Written as an APP1 segment when not empty, as cameras write their EXIF data.
-    std::string app1;
-};
-
-// Grey, RGB or CMYK samples (one, three or four bands), RGBA for PNG and WebP.
-std::string encodeJpegWith(const picture::PixelBuffer& picture, const JpegOptions& options = {});
-std::string encodePng(const picture::PixelBuffer& picture);
-std::string encodeWebp(const picture::PixelBuffer& picture, bool lossless, float quality = 90);
-// Pictures of at most 256 colours.
-std::string encodeGif(const picture::PixelBuffer& picture);
-std::string encodeBmp(const picture::PixelBuffer& picture);
-
-picture::PixelBuffer flatPixels(int width, int height, QColor colour, int alpha = 255);
-// Every sample drawn at random, the same for the same seed: what compresses worst.
-picture::PixelBuffer noisePixels(int width, int height, int bands, unsigned seed = 7);
-// Gradients under fine noise, a photo's mix: full noise would overflow a lossy WebP's first
-// partition.
-picture::PixelBuffer photoLikePixels(int width, int height);
-
-// Pictures of one flat colour.
-std::string makeJpeg(int width, int height, QColor colour);
-std::string makePng(int width, int height, QColor colour, int alpha = 255);
-std::string makeGreyJpeg(int width, int height, int level);
-// CMYK pictures of one flat set of inks, each 0 to 255, as print shops send them.
-std::string makeCmykJpeg(int width, int height, std::array<int, 4> inks);
-// Sixteen bits per sample, as some cameras and editors write PNGs.
-std::string makePng16(int width, int height, QColor colour);
-std::string makeGif(int width, int height, QColor colour);
-std::string makeBmp(int width, int height, QColor colour);
-std::string makeWebp(int width, int height, QColor colour, bool lossless, int alpha = 255);
-// A JPEG whose left half is `left` and right half `right`, tagged as needing a quarter turn.
-std::string makeRotatedJpeg(QColor left, QColor right);
+// Pictures made at run time for the tests, the benchmarks and the fuzzing seeds: each format's
+// writer and the pixels they encode. The hostile ones are in HostilePictures.h.
+#include "PictureWriters.h"
+#include "PixelMakers.h"

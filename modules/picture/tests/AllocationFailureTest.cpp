@@ -17,6 +17,11 @@
 
 using picture::PictureError;
 using picture::renderPanelJpeg;
+using picturemakers::makeBmp;
+using picturemakers::makeGif;
+using picturemakers::makeJpeg;
+using picturemakers::makePng;
+using picturemakers::makeWebp;
 
 namespace {
 

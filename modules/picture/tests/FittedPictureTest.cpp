@@ -5,11 +5,25 @@
 #include <string>
 
 #include "HostilePictures.h"
-#include "JpegCodec.h"
 #include "PictureMakers.h"
 #include "TempDir.h"
+#include "jpeg/JpegCodec.h"
 #include "picture/FittedPicture.h"
 #include "picture/PictureBounds.h"
+
+using picturemakers::encodeJpegWith;
+using picturemakers::flatPixels;
+using picturemakers::gifDeclaring;
+using picturemakers::jpegDeclaring;
+using picturemakers::makeBmp;
+using picturemakers::makeCmykJpeg;
+using picturemakers::makeGif;
+using picturemakers::makeGreyJpeg;
+using picturemakers::makeJpeg;
+using picturemakers::makePng;
+using picturemakers::makeWebp;
+using picturemakers::pngDeclaring;
+using picturemakers::webpDeclaring;
 
 namespace fs = std::filesystem;
 

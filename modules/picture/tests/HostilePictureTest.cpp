@@ -2,8 +2,13 @@
 
 #include "AmpleBudget.h"
 #include "HostilePictures.h"
-#include "JpegCodec.h"
+#include "jpeg/JpegCodec.h"
 #include "picture/PanelPicture.h"
+
+using picturemakers::costlyPictures;
+using picturemakers::HostilePicture;
+using picturemakers::hostilePictures;
+using picturemakers::jpegDeclaring;
 
 namespace picture {
 

@@ -8,11 +8,19 @@
 #include <QColor>
 
 #include "HostilePictures.h"
-#include "LosslessWebpHeader.h"
 #include "PictureMakers.h"
 #include "picture/PanelPicture.h"
 #include "picture/PictureBounds.h"
 #include "picture/PictureError.h"
+#include "webp/LosslessWebpHeader.h"
+
+using picturemakers::encodeWebp;
+using picturemakers::flatPixels;
+using picturemakers::lossyWebpOfManyOpacityCodeGroups;
+using picturemakers::makeWebp;
+using picturemakers::noisePixels;
+using picturemakers::photoLikePixels;
+using picturemakers::webpOfManyCodeGroups;
 
 namespace picture {
 

@@ -8,11 +8,26 @@
 
 #include "AmpleBudget.h"
 #include "HostilePictures.h"
-#include "JpegCodec.h"
 #include "PictureMakers.h"
+#include "jpeg/JpegCodec.h"
 #include "picture/LanczosResize.h"
 #include "picture/PanelPicture.h"
 #include "picture/PictureBounds.h"
+
+using picturemakers::encodeJpegWith;
+using picturemakers::flatPixels;
+using picturemakers::gifOfLzwBomb;
+using picturemakers::JpegOptions;
+using picturemakers::makeBmp;
+using picturemakers::makeCmykJpeg;
+using picturemakers::makeGif;
+using picturemakers::makeGreyJpeg;
+using picturemakers::makeJpeg;
+using picturemakers::makePng;
+using picturemakers::makePng16;
+using picturemakers::makeRotatedJpeg;
+using picturemakers::makeWebp;
+using picturemakers::pngWithTextBombs;
 
 namespace picture {
 

@@ -2,12 +2,21 @@
 
 #include <QColor>
 
-#include "BmpEssentials.h"
-#include "GifEssentials.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
-#include "PngEssentials.h"
+#include "bmp/BmpEssentials.h"
+#include "gif/GifEssentials.h"
 #include "picture/PanelPicture.h"
+#include "png/PngEssentials.h"
+
+using picturemakers::bmpOfRunFlood;
+using picturemakers::gifOfLzwBomb;
+using picturemakers::makeBmp;
+using picturemakers::makeGif;
+using picturemakers::makePng;
+using picturemakers::pngChunk;
+using picturemakers::pngOfImageData;
+using picturemakers::pngWithTextBombs;
 
 namespace picture {
 

@@ -7,6 +7,13 @@
 #include "picture/PanelPicture.h"
 #include "picture/PictureBounds.h"
 
+using picturemakers::encodeJpegWith;
+using picturemakers::encodePng;
+using picturemakers::encodeWebp;
+using picturemakers::JpegOptions;
+using picturemakers::makeJpeg;
+using picturemakers::noisePixels;
+
 namespace fs = std::filesystem;
 
 namespace picture {

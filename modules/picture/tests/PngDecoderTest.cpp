@@ -7,8 +7,16 @@
 #include "AmpleBudget.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
-#include "PngDecoder.h"
 #include "picture/PictureError.h"
+#include "png/PngDecoder.h"
+
+using picturemakers::encodeInterlacedPng;
+using picturemakers::encodePng;
+using picturemakers::flatPixels;
+using picturemakers::makePng16;
+using picturemakers::noisePixels;
+using picturemakers::pngDeclaring;
+using picturemakers::pngOfDataPastRows;
 
 namespace picture {
 
@@ -36,7 +44,9 @@ TEST(PngDecoder, EveryLayoutDecodesToItsExactPixels) {
     } cases[] = {
         {"rgb", encodePng(noisePixels(61, 37, 3)), noisePixels(61, 37, 3), Samples::rgb},
         {"grey", encodePng(noisePixels(61, 37, 1)), noisePixels(61, 37, 1), Samples::grey},
-        {"rgba", encodePng(rgba), {61, 37, 4, premultiplied(rgba.pixels)},
+        {"rgba",
+         encodePng(rgba),
+         {61, 37, 4, premultiplied(rgba.pixels)},
          Samples::premultiplied_rgba},
         {"interlaced", encodeInterlacedPng(noisePixels(61, 37, 3)), noisePixels(61, 37, 3),
          Samples::rgb},

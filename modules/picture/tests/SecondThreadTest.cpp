@@ -10,6 +10,13 @@
 #include "picture/FittedPicture.h"
 #include "picture/PanelPicture.h"
 
+using picturemakers::encodeBmp;
+using picturemakers::encodeJpegWith;
+using picturemakers::encodePng;
+using picturemakers::encodeWebp;
+using picturemakers::makeGif;
+using picturemakers::noisePixels;
+
 namespace picture {
 
 namespace {

@@ -4,12 +4,19 @@
 #include <functional>
 #include <string>
 
-#include "JpegCodec.h"
 #include "PictureMakers.h"
-#include "PngDecoder.h"
-#include "WebpDecoder.h"
 #include "WorkBudget.h"
+#include "jpeg/JpegCodec.h"
 #include "picture/PictureError.h"
+#include "png/PngDecoder.h"
+#include "webp/WebpDecoder.h"
+
+using picturemakers::encodeJpegWith;
+using picturemakers::flatPixels;
+using picturemakers::JpegOptions;
+using picturemakers::makeJpeg;
+using picturemakers::makePng;
+using picturemakers::makeWebp;
 
 namespace picture {
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ByteReader.h"
+#include "PngHeader.h"
 #include "picture/PictureError.h"
 
 namespace picture {
@@ -15,19 +16,18 @@ constexpr std::size_t chunk_overhead = 12;
 
 // What the pixels the header declares take before compression, with a filter byte per row of the
 // picture, or per row of each of an interlaced picture's seven passes.
-std::uint64_t rawImageBytes(std::string_view header) {
-    const std::uint64_t width = bigEndian32(header, 0);
-    const std::uint64_t height = bigEndian32(header, 4);
-    const std::uint32_t depth = byteAt(header, 8);
-    const std::uint32_t colour = byteAt(header, 9);
-    const std::uint64_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+std::uint64_t rawImageBytes(std::string_view header_data) {
+    const PngHeader header = readPngHeader(header_data);
+    const std::uint64_t width = header.width;
+    const std::uint64_t height = header.height;
+    const std::uint64_t bits = header.channels() * header.depth;
     const auto pass_bytes = [&](std::uint64_t x0, std::uint64_t y0, std::uint64_t dx,
                                 std::uint64_t dy) -> std::uint64_t {
         const std::uint64_t columns = width > x0 ? (width - x0 + dx - 1) / dx : 0;
         const std::uint64_t rows = height > y0 ? (height - y0 + dy - 1) / dy : 0;
-        return columns == 0 ? 0 : rows * (1 + (columns * channels * depth + 7) / 8);
+        return columns == 0 ? 0 : rows * (1 + (columns * bits + 7) / 8);
     };
-    if (byteAt(header, 12) == 0) {
+    if (!header.interlaced) {
         return pass_bytes(0, 0, 1, 1);
     }
     return pass_bytes(0, 0, 8, 8) + pass_bytes(4, 0, 8, 8) + pass_bytes(0, 4, 4, 8) +

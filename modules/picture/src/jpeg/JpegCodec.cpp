@@ -155,7 +155,7 @@ std::uint64_t coefficientBytes(jpeg_decompress_struct& info) {
     return bytes;
 }
 
-void refusePastBounds(jpeg_decompress_struct& info, std::uint64_t file_bytes) {
+void refuseJpegPastBounds(jpeg_decompress_struct& info, std::uint64_t file_bytes) {
     if (info.arith_code && file_bytes > most_arithmetic_jpeg_bytes) {
         throw PictureError("JPEG: " + std::to_string(file_bytes) +
                            " bytes of arithmetic coding take too long to decode");
@@ -356,7 +356,7 @@ public:
         if (!readHeader(&info, &decompressor.errors, &source)) {
             fail(decompressor.errors);
         }
-        refusePastBounds(info, source.totalBytes());
+        refuseJpegPastBounds(info, source.totalBytes());
         progress.base.progress_monitor = watchProgress;
         progress.budget = &budget;
         info.progress = &progress.base;
@@ -486,9 +486,8 @@ PixelBuffer jpegFitted(std::string_view first, files::FileReader* rest, const Fi
         const RowReader read_rows = [&jpeg](std::uint8_t* into, int count) {
             return jpeg.read(into, count);
         };
-        shrunk =
-            lanczosShrinkRows(read_rows, jpeg.width(), jpeg.height(), jpeg.bands(), fitted.height,
-                              memory);
+        shrunk = lanczosShrinkRows(read_rows, jpeg.width(), jpeg.height(), jpeg.bands(),
+                                   fitted.height, memory);
     }
     return lanczosResize(shrunk.pixels.data(), shrunk.width, shrunk.height, shrunk.bands,
                          fitted.width, fitted.height, memory);

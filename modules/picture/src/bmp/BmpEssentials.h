@@ -9,7 +9,4 @@ namespace picture {
 // past the picture's edge; any other kind is read only as far as its pixels anyway.
 std::string_view bmpEssentials(std::string_view bytes);
 
-// Whether the BMP's header declares its pixels run-length encoded.
-bool isRunLengthBmp(std::string_view bytes);
-
 }  // namespace picture

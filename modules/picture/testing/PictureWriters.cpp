@@ -1,4 +1,4 @@
-#include "PictureMakers.h"
+#include "PictureWriters.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,11 @@
 #include <webp/encode.h>
 #include <QBuffer>
 #include <QImage>
+
+#include "GifCodes.h"
+#include "PixelMakers.h"
+
+namespace picturemakers {
 
 using picture::PixelBuffer;
 
@@ -74,36 +79,17 @@ void put16(std::string& out, int value) {
 std::string gifData(const std::vector<int>& indices) {
     constexpr int clear = 256;
     constexpr int end = 257;
-    std::string packed;
-    std::uint32_t bits = 0;
-    int count = 0;
-    const auto put = [&](int code) {
-        bits |= static_cast<std::uint32_t>(code) << count;
-        count += 9;
-        while (count >= 8) {
-            packed += static_cast<char>(bits & 0xFF);
-            bits >>= 8;
-            count -= 8;
-        }
-    };
-    put(clear);
+    GifCodes codes;
+    codes.put(clear, 9);
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (i > 0 && i % 250 == 0) {
-            put(clear);
+            codes.put(clear, 9);
         }
-        put(indices[i]);
+        codes.put(static_cast<std::uint32_t>(indices[i]), 9);
     }
-    put(end);
-    if (count > 0) {
-        packed += static_cast<char>(bits & 0xFF);
-    }
-    std::string blocks;
-    for (std::size_t at = 0; at < packed.size(); at += 255) {
-        const std::string block = packed.substr(at, 255);
-        blocks += static_cast<char>(block.size());
-        blocks += block;
-    }
-    return blocks + '\0';
+    codes.put(end, 9);
+    codes.flush();
+    return codes.subBlocks();
 }
 
 }  // namespace
@@ -230,43 +216,6 @@ std::string encodeGif(const PixelBuffer& picture) {
     return gif + ';';
 }
 
-PixelBuffer noisePixels(int width, int height, int bands, unsigned seed) {
-    PixelBuffer picture{width, height, bands, {}};
-    picture.pixels.resize(static_cast<std::size_t>(width) * height * bands);
-    std::mt19937 random(seed);
-    for (std::uint8_t& sample : picture.pixels) {
-        sample = static_cast<std::uint8_t>(random() >> 24);
-    }
-    return picture;
-}
-
-PixelBuffer photoLikePixels(int width, int height) {
-    PixelBuffer picture = noisePixels(width, height, 3);
-    for (std::size_t at = 0; at < picture.pixels.size(); ++at) {
-        const std::size_t pixel = at / 3;
-        const std::size_t x = pixel % static_cast<std::size_t>(width);
-        const std::size_t y = pixel / static_cast<std::size_t>(width);
-        picture.pixels[at] =
-            static_cast<std::uint8_t>((x + y * (at % 3 + 1)) / 40 % 200 + picture.pixels[at] % 24);
-    }
-    return picture;
-}
-
-PixelBuffer flatPixels(int width, int height, QColor colour, int alpha) {
-    const int bands = alpha == 255 ? 3 : 4;
-    PixelBuffer picture{width, height, bands, {}};
-    picture.pixels.reserve(static_cast<std::size_t>(width) * height * bands);
-    for (int i = 0; i < width * height; ++i) {
-        picture.pixels.push_back(static_cast<std::uint8_t>(colour.red()));
-        picture.pixels.push_back(static_cast<std::uint8_t>(colour.green()));
-        picture.pixels.push_back(static_cast<std::uint8_t>(colour.blue()));
-        if (bands == 4) {
-            picture.pixels.push_back(static_cast<std::uint8_t>(alpha));
-        }
-    }
-    return picture;
-}
-
 std::string makeJpeg(int width, int height, QColor colour) {
     return encodeJpegWith(flatPixels(width, height, colour));
 }
@@ -326,3 +275,5 @@ std::string makeRotatedJpeg(QColor left, QColor right) {
                     6 + 8 + 2 + 12 + 4);
     return encodeJpegWith(picture, options);
 }
+
+}  // namespace picturemakers

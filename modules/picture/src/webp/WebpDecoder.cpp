@@ -40,7 +40,7 @@ std::string fault(const char* what, VP8StatusCode status) {
 
 // A lossless picture, and the opacity of a lossy one, are decoded whole before they are scaled:
 // four bytes a pixel for the one, one for the other.
-void refusePastBounds(const WebPBitstreamFeatures& features, std::size_t file_bytes) {
+void refuseWebpPastBounds(const WebPBitstreamFeatures& features, std::size_t file_bytes) {
     const std::uint64_t pixels =
         static_cast<std::uint64_t>(features.width) * static_cast<std::uint64_t>(features.height);
     const bool lossless = features.format == 2;
@@ -119,7 +119,7 @@ DecodedPicture decodeScaled(std::string_view bytes, const Scale& scaled, const W
     if (header != VP8_STATUS_OK) {
         throw PictureError(fault("unreadable header", header));
     }
-    refusePastBounds(settings.input, bytes.size());
+    refuseWebpPastBounds(settings.input, bytes.size());
     refuseCostlyCodeGroups(bytes, settings.input);
     // Scaled the way a JPEG shrinks while decoding: only what the Lanczos step needs is kept.
     settings.options.use_scaling = 1;

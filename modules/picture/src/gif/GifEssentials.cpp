@@ -4,20 +4,16 @@
 #include <cstdint>
 
 #include "ByteReader.h"
+#include "GifHeader.h"
 #include "picture/PictureError.h"
 
 namespace picture {
 
 namespace {
 
-constexpr std::size_t screen_bytes = 13;
 constexpr std::size_t frame_descriptor_bytes = 10;
 constexpr int most_code_bits = 12;
 constexpr std::size_t table_size = 1u << most_code_bits;
-
-std::size_t paletteBytes(std::uint32_t flags) {
-    return (flags & 0x80u) != 0 ? 3u << ((flags & 7u) + 1) : 0;
-}
 
 // The data of the sub-blocks starting at `at`, up to the empty one or `most` bytes; `at` is left
 // past the empty one.
@@ -105,24 +101,12 @@ void putSubBlocks(std::string& out, std::string_view data) {
 }  // namespace
 
 std::string gifEssentials(std::string_view bytes) {
-    std::size_t at = screen_bytes + paletteBytes(byteAt(bytes, 10));
-    std::string kept(bytes.substr(0, at));
     std::string_view transparency;
-    while (at < bytes.size() && byteAt(bytes, at) == 0x21) {
-        const std::size_t extension = at;
-        at += 2;
-        subBlocks(bytes, at, 0);
-        // The graphic control extension says which colour of the frame after it is transparent.
-        if (byteAt(bytes, extension + 1) == 0xF9) {
-            transparency = bytesAt(bytes, extension, at - extension);
-        }
-    }
-    if (byteAt(bytes, at) != 0x2C) {
-        throw PictureError("GIF: no frame");
-    }
+    std::size_t at = gifFirstFrameAt(bytes, &transparency);
+    std::string kept(bytes.substr(0, gifScreenEnd(bytes)));
     const std::uint64_t pixels =
         std::uint64_t{littleEndian16(bytes, at + 5)} * littleEndian16(bytes, at + 7);
-    const std::size_t descriptor = frame_descriptor_bytes + paletteBytes(byteAt(bytes, at + 9));
+    const std::size_t descriptor = frame_descriptor_bytes + gifPaletteBytes(byteAt(bytes, at + 9));
     const std::uint32_t least_bits = byteAt(bytes, at + descriptor);
     if (pixels == 0 || least_bits < 1 || least_bits > 8) {
         throw PictureError("GIF: a frame of no pixels or of no code size");

@@ -13,9 +13,9 @@ struct CodeGroups {
 };
 
 // How many groups of prefix codes libwebp will read and build before the first pixel of a WebP's
-// lossless streams, and how many their rows of squares use, the largest of each: the picture of a "VP8L" chunk, and the opacity of an
-// "ALPH" chunk that is compressed losslessly, whose size is the picture's, width × height as its
-// header declares. None when the file holds neither.
+// lossless streams, and how many their rows of squares use, the largest of each: the picture of a
+// "VP8L" chunk, and the opacity of an "ALPH" chunk that is compressed losslessly, whose size is the
+// picture's, width × height as its header declares. None when the file holds neither.
 //
 // Each stream is read through its transforms to the map of groups, decoded whole; sizes past the
 // pixel bounds are refused before anything is allocated. Throws PictureError for a stream that

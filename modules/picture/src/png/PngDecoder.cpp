@@ -13,8 +13,8 @@
 #endif
 
 #include "ByteReader.h"
-#include "DeclaredSize.h"
 #include "PngEssentials.h"
+#include "PngHeader.h"
 #include "picture/PictureBounds.h"
 #include "picture/PictureError.h"
 
