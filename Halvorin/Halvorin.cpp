@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "DescriptionText.h"
 #include "FilledSymbols.h"
@@ -111,8 +113,6 @@ void Halvorin::buildWidgets() {
             [this] { PicturePopup::open(this, panel_source, panelColours(palette())); });
     show_label = panel;
     show_label->setFixedSize(panel_side, panel_side);
-    // Sees the panel repainted after a change of density (see eventFilter).
-    show_label->installEventFilter(this);
     // Named after their members, so tests and accessibility tools can find them.
     const std::pair<QWidget*, const char*> names[] = {
         {label_name, "label_name"},       {line_edit, "line_edit"},
@@ -267,14 +267,51 @@ void Halvorin::changeEvent(QEvent* event) {
     }
 }
 
-// Every change of density, a move to another screen or a new setting of the same one, ends in a
-// repaint of the panel; this is the one place that sees them all.
-bool Halvorin::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == show_label && event->type() == QEvent::Paint &&
-        show_label->pixmap(Qt::ReturnByValue).devicePixelRatioF() != panelRatio()) {
+// The native window exists from the first show on, and may be made anew by a later one.
+void Halvorin::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    followScreenOf(window()->windowHandle());
+    // The panel was made before the window had a screen, at the primary screen's density.
+    matchPanelToScreen();
+}
+
+// A move to a screen of another density.
+void Halvorin::followScreenOf(QWindow* shown_window) {
+    if (shown_window == nullptr || shown_window == followed_window) {
+        return;
+    }
+    if (followed_window != nullptr) {
+        disconnect(followed_window, &QWindow::screenChanged, this, nullptr);
+    }
+    followed_window = shown_window;
+    connect(shown_window, &QWindow::screenChanged, this, [this](QScreen* screen) {
+        followDensityOf(screen);
+        matchPanelToScreen();
+    });
+    followDensityOf(shown_window->screen());
+}
+
+// A new density setting of the same screen. Queued, so the panel is matched once the change has
+// been handled in full, whichever of its signals comes first.
+void Halvorin::followDensityOf(QScreen* screen) {
+    disconnect(logical_density_change);
+    disconnect(physical_density_change);
+    if (screen == nullptr) {
+        return;
+    }
+    logical_density_change = connect(
+        screen, &QScreen::logicalDotsPerInchChanged, this, [this] { matchPanelToScreen(); },
+        Qt::QueuedConnection);
+    physical_density_change = connect(
+        screen, &QScreen::physicalDotsPerInchChanged, this, [this] { matchPanelToScreen(); },
+        Qt::QueuedConnection);
+}
+
+// A panel made at another ratio would be scaled, blurred or cut; it is made again from its file.
+void Halvorin::matchPanelToScreen() {
+    if (show_label->pixmap(Qt::ReturnByValue).devicePixelRatioF() != panelRatio()) {
         remakePanel();
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Halvorin::startUpdate() {

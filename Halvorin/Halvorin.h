@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "BackgroundUpdate.h"
@@ -19,7 +20,10 @@ class QLabel;
 class NameCompleter;
 class QLineEdit;
 class QPushButton;
+class QScreen;
+class QShowEvent;
 class QTextEdit;
+class QWindow;
 
 // The window cannot be built: its start-up picture is missing or unusable.
 class StartupError : public std::runtime_error {
@@ -62,7 +66,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildWidgets();
@@ -75,6 +79,9 @@ private:
     void showPlaceholder();
     void remakePanel();
     qreal panelRatio() const;
+    void followScreenOf(QWindow* shown_window);
+    void followDensityOf(QScreen* screen);
+    void matchPanelToScreen();
 
     QGridLayout* grid;
     QLabel* label_name;
@@ -95,6 +102,10 @@ private:
     PanelColours panel_colours;
     // Every panel is made on this thread, each keeping what resizing it leaves for the next.
     picture::PanelMaker panel_maker;
+    // The native window whose screen the panel follows, and that screen's density signals.
+    QPointer<QWindow> followed_window;
+    QMetaObject::Connection logical_density_change;
+    QMetaObject::Connection physical_density_change;
 
     entrystore::EntryStore store;
     std::mt19937 random;
