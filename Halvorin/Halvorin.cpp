@@ -1,7 +1,5 @@
 #include "Halvorin.h"
 
-#include <exception>
-#include <optional>
 #include <utility>
 
 #include <QEvent>
@@ -12,7 +10,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "DescriptionText.h"
 #include "FilledSymbols.h"
@@ -23,7 +23,6 @@
 
 using crawler::CrawlerSettings;
 using crawler::max_page_count;
-using entrystore::DataDirLock;
 using entrystore::EntryStore;
 using picture::PictureError;
 
@@ -32,8 +31,6 @@ namespace {
 const char* const icon_path = "resources/icon/icon.png";
 constexpr int panel_side = 300;
 
-const QString idle_status = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
-const QString progress_status = QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2");
 const QString unreadable_record_note =
     QStringLiteral("无法读取这个条目的描述, 请重新点击\"数据更新\"。");
 const QString empty_collection_note = QStringLiteral("本地还没有任何条目, 请先点击\"数据更新\"。");
@@ -41,16 +38,6 @@ const QString empty_collection_note = QStringLiteral("本地还没有任何条�
 const QString panel_name = QStringLiteral("多肉图片");
 const QString startup_picture_description = QStringLiteral("程序图标");
 const QString unshown_picture_description = QStringLiteral("%1 (图片无法显示)");
-
-// Nothing when another writer holds the data directory or its lock file can't be made (its parent
-// is missing): either way no update could store anything.
-std::optional<DataDirLock> lockDataDir(const std::filesystem::path& data_dir) {
-    try {
-        return DataDirLock::tryAcquire(data_dir);
-    } catch (const std::filesystem::filesystem_error&) {
-        return std::nullopt;
-    }
-}
 
 // The status texts differ in length, and a line's height follows the fonts its characters come
 // from. Were the grid to follow them, a progress text would widen the window and push the buttons
@@ -61,7 +48,7 @@ std::optional<DataDirLock> lockDataDir(const std::filesystem::path& data_dir) {
 void holdStill(QLabel& status_line) {
     status_line.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     status_line.setMinimumWidth(status_line.fontMetrics().horizontalAdvance(
-        progress_status.arg(max_page_count).arg(max_page_count)));
+        BackgroundUpdate::progressStatus(max_page_count, max_page_count)));
     status_line.setFixedHeight(status_line.sizeHint().height());
 }
 
@@ -84,12 +71,11 @@ QPixmap placeholderPixmap(qreal ratio, const QColor& colour) {
 Halvorin::Halvorin(QWidget* parent) : Halvorin(CrawlerSettings{}, parent) {}
 
 Halvorin::Halvorin(CrawlerSettings settings, QWidget* parent)
-    : QWidget(parent), random(std::random_device{}()), crawler_settings(std::move(settings)) {
-    crawler_settings.stop_requested = [this, asked = std::move(crawler_settings.stop_requested)] {
-        return stop_requested || (asked && asked());
-    };
-    // The same data directory for what queries read and what updates write.
-    store = EntryStore(crawler_settings.savedir);
+    : QWidget(parent),
+      // The same data directory for what queries read and what updates write.
+      store(settings.savedir),
+      random(std::random_device{}()),
+      background_update(std::move(settings)) {
     setWindowTitle(QStringLiteral("Brinmoor-微信公众号:Ostrevo"));
     setWindowIcon(QIcon(QString::fromUtf8(icon_path)));
     buildWidgets();
@@ -117,7 +103,7 @@ void Halvorin::buildWidgets() {
     button_find = new QPushButton(QStringLiteral("查询"), this);
     button_random = new QPushButton(QStringLiteral("随机读取"), this);
     button_update = new QPushButton(QStringLiteral("数据更新"), this);
-    tip_label = new QLabel(idle_status, this);
+    tip_label = new QLabel(BackgroundUpdate::idleStatus(), this);
     holdStill(*tip_label);
     label_result = new QLabel(QStringLiteral("查询结果:"), this);
     text_result = new QTextEdit(this);
@@ -127,8 +113,6 @@ void Halvorin::buildWidgets() {
             [this] { PicturePopup::open(this, panel_source, panelColours(palette())); });
     show_label = panel;
     show_label->setFixedSize(panel_side, panel_side);
-    // Sees the panel repainted after a change of density (see eventFilter).
-    show_label->installEventFilter(this);
     // Named after their members, so tests and accessibility tools can find them.
     const std::pair<QWidget*, const char*> names[] = {
         {label_name, "label_name"},       {line_edit, "line_edit"},
@@ -171,6 +155,14 @@ void Halvorin::connectActions() {
     connect(button_find, &QPushButton::clicked, this, [this] { find(); });
     connect(button_random, &QPushButton::clicked, this, [this] { randomRead(); });
     connect(button_update, &QPushButton::clicked, this, [this] { startUpdate(); });
+    // Passed on as they come, on the worker thread, so whoever listens to the window chooses how
+    // they cross.
+    connect(&background_update, &BackgroundUpdate::statusIssued, this, &Halvorin::statusIssued,
+            Qt::DirectConnection);
+    connect(&background_update, &BackgroundUpdate::progressIssued, this, &Halvorin::progressIssued,
+            Qt::DirectConnection);
+    connect(&background_update, &BackgroundUpdate::ended, this, &Halvorin::updateEnded,
+            Qt::DirectConnection);
     // Status texts come from the worker; queued delivery keeps them in order and on this thread.
     connect(this, &Halvorin::statusIssued, tip_label, &QLabel::setText, Qt::QueuedConnection);
     connect(
@@ -275,58 +267,55 @@ void Halvorin::changeEvent(QEvent* event) {
     }
 }
 
-// Every change of density, a move to another screen or a new setting of the same one, ends in a
-// repaint of the panel; this is the one place that sees them all.
-bool Halvorin::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == show_label && event->type() == QEvent::Paint &&
-        show_label->pixmap(Qt::ReturnByValue).devicePixelRatioF() != panelRatio()) {
+// The native window exists from the first show on, and may be made anew by a later one.
+void Halvorin::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    followScreenOf(window()->windowHandle());
+    // The panel was made before the window had a screen, at the primary screen's density.
+    matchPanelToScreen();
+}
+
+// A move to a screen of another density.
+void Halvorin::followScreenOf(QWindow* shown_window) {
+    if (shown_window == nullptr || shown_window == followed_window) {
+        return;
+    }
+    if (followed_window != nullptr) {
+        disconnect(followed_window, &QWindow::screenChanged, this, nullptr);
+    }
+    followed_window = shown_window;
+    connect(shown_window, &QWindow::screenChanged, this, [this](QScreen* screen) {
+        followDensityOf(screen);
+        matchPanelToScreen();
+    });
+    followDensityOf(shown_window->screen());
+}
+
+// A new density setting of the same screen. Queued, so the panel is matched once the change has
+// been handled in full, whichever of its signals comes first.
+void Halvorin::followDensityOf(QScreen* screen) {
+    disconnect(logical_density_change);
+    disconnect(physical_density_change);
+    if (screen == nullptr) {
+        return;
+    }
+    logical_density_change = connect(
+        screen, &QScreen::logicalDotsPerInchChanged, this, [this] { matchPanelToScreen(); },
+        Qt::QueuedConnection);
+    physical_density_change = connect(
+        screen, &QScreen::physicalDotsPerInchChanged, this, [this] { matchPanelToScreen(); },
+        Qt::QueuedConnection);
+}
+
+// A panel made at another ratio would be scaled, blurred or cut; it is made again from its file.
+void Halvorin::matchPanelToScreen() {
+    if (show_label->pixmap(Qt::ReturnByValue).devicePixelRatioF() != panelRatio()) {
         remakePanel();
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Halvorin::startUpdate() {
-    if (updating.exchange(true)) {
-        return;
-    }
-    // The previous worker has cleared the mark, so it is at most returning from update().
-    if (worker.joinable()) {
-        worker.join();
-    }
-    // Another process updating the same data directory counts as a running update too.
-    writer_lock = lockDataDir(store.dataDir());
-    if (!writer_lock) {
-        updating = false;
-        return;
-    }
-    button_update->setEnabled(false);
-    stop_requested = false;
-    worker = std::thread([this] { update(); });
-}
-
-void Halvorin::update() {
-    try {
-        // The lock taken on the click; without one (update() called directly) the crawler takes it.
-        std::optional<DataDirLock> lock = std::exchange(writer_lock, std::nullopt);
-        // A module that can't be loaded fails the update as a crawler that can't be made does.
-        crawler_handle = crawler_module.factory().make(crawler_settings, std::move(lock));
-        do {
-            const qint64 page = crawler_handle->pagePointer() + 2;
-            const auto pages = static_cast<qint64>(crawler_handle->pageUrls().size());
-            emit progressIssued(page, pages);
-            emit statusIssued(progress_status.arg(page).arg(pages));
-        } while (!crawler_handle->next());
-        emit statusIssued(idle_status);
-    } catch (const std::exception&) {
-        // The update ends here; the status line keeps the last text it showed.
-    }
-    crawler_handle.reset();
-    updating = false;
-    emit updateEnded();
-}
-
-void Halvorin::waitForUpdate() {
-    if (worker.joinable()) {
-        worker.join();
+    if (background_update.start()) {
+        button_update->setEnabled(false);
     }
 }

@@ -1,22 +1,17 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
+#include "BackgroundUpdate.h"
 #include "PanelColours.h"
-#include "crawler/Crawler.h"
-#include "crawler/CrawlerModule.h"
 #include "crawler/CrawlerSettings.h"
-#include "entrystore/DataDirLock.h"
 #include "entrystore/EntryStore.h"
 #include "picture/PanelPicture.h"
 
@@ -25,7 +20,10 @@ class QLabel;
 class NameCompleter;
 class QLineEdit;
 class QPushButton;
+class QScreen;
+class QShowEvent;
 class QTextEdit;
+class QWindow;
 
 // The window cannot be built: its start-up picture is missing or unusable.
 class StartupError : public std::runtime_error {
@@ -33,8 +31,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The program's only window: look an entry up by name or at random, and refresh the collection from
-// the website on a worker thread while the status line shows the progress.
+// The program's only window: look an entry up by name or at random, and start a refresh of the
+// collection from the website (a BackgroundUpdate it owns) while the status line shows the
+// progress.
 class Halvorin : public QWidget {
     Q_OBJECT
 
@@ -50,15 +49,16 @@ public:
 
     // The body of a background update; runs on the worker thread and never touches a widget. Hides
     // QWidget::update, which this window never calls by that name.
-    void update();
+    void update() { background_update.run(); }
     // Returns once no update is running. The entry point calls it after the event loop ends.
-    void waitForUpdate();
-    bool updateRunning() const { return updating; }
+    void waitForUpdate() { background_update.wait(); }
+    bool updateRunning() const { return background_update.running(); }
     // Ends the running update after the entry being stored, as a completed one. Safe from any
     // thread.
-    void stopUpdate() { stop_requested = true; }
+    void stopUpdate() { background_update.stop(); }
 
 signals:
+    // The update's own signals, passed on from the worker thread as they come.
     void statusIssued(const QString& text);
     // The page counts of each progress text, for what shows them elsewhere.
     void progressIssued(qint64 page, qint64 pages);
@@ -66,7 +66,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildWidgets();
@@ -79,6 +79,9 @@ private:
     void showPlaceholder();
     void remakePanel();
     qreal panelRatio() const;
+    void followScreenOf(QWindow* shown_window);
+    void followDensityOf(QScreen* screen);
+    void matchPanelToScreen();
 
     QGridLayout* grid;
     QLabel* label_name;
@@ -99,17 +102,12 @@ private:
     PanelColours panel_colours;
     // Every panel is made on this thread, each keeping what resizing it leaves for the next.
     picture::PanelMaker panel_maker;
+    // The native window whose screen the panel follows, and that screen's density signals.
+    QPointer<QWindow> followed_window;
+    QMetaObject::Connection logical_density_change;
+    QMetaObject::Connection physical_density_change;
 
     entrystore::EntryStore store;
     std::mt19937 random;
-    crawler::CrawlerSettings crawler_settings;
-    std::atomic<bool> updating{false};
-    std::atomic<bool> stop_requested{false};
-    std::thread worker;
-    // Taken on the GUI thread when a click starts an update, then handed to its crawler.
-    std::optional<entrystore::DataDirLock> writer_lock;
-    // Loaded by the first update's worker; outlives every crawler it made.
-    crawler::CrawlerModule crawler_module;
-    // Owned by the worker for the whole of an update.
-    std::unique_ptr<crawler::Crawler> crawler_handle;
+    BackgroundUpdate background_update;
 };

@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QtMath>
 
-#include "EntryNames.h"
 #include "PanelColours.h"
 #include "ProposalDelegate.h"
 #include "ProposalModel.h"
@@ -163,7 +162,7 @@ void NameCompleter::refresh() {
 }
 
 void NameCompleter::listCollection() {
-    std::vector<std::string> names = listEntryNames(store, NameIndex::max_names);
+    std::vector<std::string> names = store.listEntryNames(NameIndex::max_names);
     // Records are read through the store's bounded reader; one that can't be read is left out.
     auto descriptions = std::make_shared<const DescriptionIndex>(
         names, [this](const std::string& name) { return store.loadRecord(name); });

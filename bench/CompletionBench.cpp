@@ -26,7 +26,6 @@
 #include "BenchInputs.h"
 #include "BenchSite.h"
 #include "CurrentDirectory.h"
-#include "EntryNames.h"
 #include "Halvorin.h"
 #include "NameCompleter.h"
 #include "ProposalModel.h"
@@ -192,7 +191,7 @@ void BM_ListAndIndexCollection(benchmark::State& state) {
     storeCollection(site, collection);
     const EntryStore store(site.dataDir());
     for (auto _ : state) {
-        std::vector<std::string> names = listEntryNames(store, NameIndex::max_names);
+        std::vector<std::string> names = store.listEntryNames(NameIndex::max_names);
         const DescriptionIndex descriptions(
             names, [&store](const std::string& name) { return store.loadRecord(name); });
         const NameIndex index(std::move(names));

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <QApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include "PictureMakers.h"
 #include "WindowFixture.h"
@@ -80,8 +85,8 @@ TEST_F(HighDensityTest, TheWindowKeepsItsSizesInItsOwnUnits) {
     EXPECT_EQ(box->devicePixelRatioF(), requestedRatio());
 }
 
-// A window moved between screens of different density repaints its panel; a picture made for the
-// old screen is made again from the file, for the new one.
+// A window moved to a screen of another density hears of it from its native window; a picture
+// made for the old screen is made again from the file, for the new one.
 TEST_F(HighDensityTest, APictureMadeForAnotherRatioIsMadeAgainFromItsFile) {
     const qreal ratio = requestedRatio();
     placeEntry("jpeg", makeJpeg(1600, 1200, Qt::blue), elevenLines("j"));
@@ -98,9 +103,35 @@ TEST_F(HighDensityTest, APictureMadeForAnotherRatioIsMadeAgainFromItsFile) {
         stale.setDevicePixelRatio(other);
         stale.fill(Qt::yellow);
         panel->setPixmap(stale);
-        panel->repaint();
+        emit window.windowHandle()->screenChanged(window.windowHandle()->screen());
         expectSharp(panelPixmap(window), ratio, name.toStdString());
         EXPECT_EQ(panelCentre(window), centre) << name.toStdString();
+    }
+}
+
+// A new density setting of the same screen comes as the screen's own signal, and the panel follows
+// it once the event loop has run.
+TEST_F(HighDensityTest, ANewDensityOfTheSameScreenMakesThePictureAgain) {
+    const qreal ratio = requestedRatio();
+    placeEntry("jpeg", makeJpeg(1600, 1200, Qt::blue), elevenLines("j"));
+    Halvorin window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* panel = widget<QLabel>(window, "show_label");
+    query(window, QStringLiteral("jpeg"));
+    QScreen* screen = window.windowHandle()->screen();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"logical", [screen] { emit screen->logicalDotsPerInchChanged(96); }},
+        {"physical", [screen] { emit screen->physicalDotsPerInchChanged(96); }},
+    };
+    for (const auto& [which, change] : changes) {
+        const qreal other = ratio == 2 ? 1 : 2;
+        QPixmap stale(qRound(300 * other), qRound(300 * other));
+        stale.setDevicePixelRatio(other);
+        panel->setPixmap(stale);
+        change();
+        QCoreApplication::processEvents();
+        expectSharp(panelPixmap(window), ratio, which);
     }
 }
 

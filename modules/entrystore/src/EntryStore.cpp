@@ -101,6 +101,20 @@ std::vector<std::string> EntryStore::listNames() const {
     return names;
 }
 
+std::vector<std::string> EntryStore::listEntryNames(std::size_t limit) const {
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator entry(data_dir, error);
+    for (; !error && entry != fs::directory_iterator() && names.size() < limit;
+         entry.increment(error)) {
+        std::string name = entry->path().filename().u8string();
+        if (hasEntry(name)) {
+            names.push_back(std::move(name));
+        }
+    }
+    return names;
+}
+
 EntryStore::SaveResult EntryStore::saveEntry(const EntryRecord& record,
                                              std::string_view picture_bytes) const {
     if (!isValidName(record.name)) {

@@ -392,6 +392,24 @@ TEST(EntryStore, ListsEverythingInTheDataDirectory) {
     EXPECT_THROW(EntryStore(fixture.root / "missing").listNames(), fs::filesystem_error);
 }
 
+TEST(EntryStore, ListsEntriesAloneUpToItsLimit) {
+    StoreFixture fixture;
+    const EntryStore& store = fixture.store;
+    for (const char* name : {"玉露", "熊童子", "桃美人"}) {
+        fs::create_directory(fixture.data_dir / fs::u8path(name));
+    }
+    writeFile(fixture.data_dir / "notes.txt", "");
+
+    std::vector<std::string> names = store.listEntryNames(10);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"桃美人", "熊童子", "玉露"}));
+    // The bound holds whatever the directory holds; which two come first is the file system's.
+    EXPECT_EQ(store.listEntryNames(2).size(), 2u);
+    EXPECT_TRUE(store.listEntryNames(0).empty());
+    // A missing data directory lists nothing rather than throwing, as listNames does.
+    EXPECT_TRUE(EntryStore(fixture.root / "missing").listEntryNames(10).empty());
+}
+
 TEST(EntryStore, NextSaveRemovesTemporariesOfAnInterruptedOne) {
     StoreFixture fixture;
     const fs::path entry = fixture.data_dir / fs::u8path("玉露");

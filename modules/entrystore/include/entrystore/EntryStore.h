@@ -46,6 +46,11 @@ public:
     // Every name directly inside the data directory, entries and plain files alike, unfiltered.
     // Throws std::filesystem::filesystem_error when the data directory is missing.
     std::vector<std::string> listNames() const;
+    // The entries alone, directories that hasEntry accepts, where listNames lists plain files too:
+    // what a query would find. At most `limit` names are read, whatever the directory holds; none
+    // when the data directory is missing or unreadable. Reads the whole directory, so not for the
+    // GUI thread.
+    std::vector<std::string> listEntryNames(std::size_t limit) const;
     // Writes the picture, then the record, each replacing any earlier file whole. Skips, writing
     // nothing, a name it can't hold and a record that would encode to more than max_record_bytes.
     // Throws std::filesystem::filesystem_error on any file system failure; when anything but a
