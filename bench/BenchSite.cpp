@@ -1,6 +1,7 @@
 #include "BenchSite.h"
 
 #include "Files.h"
+#include "entrystore/EntryFiles.h"
 #include "entrystore/RecordCodec.h"
 
 namespace fs = std::filesystem;
@@ -18,8 +19,8 @@ BenchSite::BenchSite() {
 void BenchSite::addEntry(const std::string& name, std::string_view picture_bytes) const {
     const fs::path entry = dataDir() / fs::u8path(name);
     fs::create_directories(entry);
-    writeFile(entry / "show.jpg", picture_bytes);
-    writeFile(entry / "info.pkl", encodeRecord(chineseRecord(name)));
+    writeFile(entry / entrystore::picture_file_name, picture_bytes);
+    writeFile(entry / entrystore::record_file_name, encodeRecord(chineseRecord(name)));
 }
 
 EntryRecord chineseRecord(const std::string& name) {

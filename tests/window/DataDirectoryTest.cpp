@@ -10,6 +10,7 @@
 #include "PictureMakers.h"
 #include "SiteFixture.h"
 #include "WindowFixture.h"
+#include "entrystore/EntryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +64,7 @@ TEST_F(DataDirectoryTest, QueriesReadTheDataDirectoryUpdatesWrite) {
 
     click(window, "button_update");
     ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
-    EXPECT_TRUE(fs::exists(elsewhere / "plants" / "Plant a2" / "info.pkl"));
+    EXPECT_TRUE(fs::exists(elsewhere / "plants" / "Plant a2" / entrystore::record_file_name));
     EXPECT_TRUE(fs::is_empty(dataDir()));
 
     widget<QLineEdit>(window, "line_edit")->setText("Plant a2");
@@ -102,7 +103,7 @@ TEST_F(DataDirectoryTest, OneUpdateAtATimeAcrossProcesses) {
     release.set_value();
     ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
     EXPECT_EQ(OtherWriter(dataDir()).reply, "locked");
-    EXPECT_TRUE(fs::exists(dataDir() / "Plant a2" / "info.pkl"));
+    EXPECT_TRUE(fs::exists(dataDir() / "Plant a2" / entrystore::record_file_name));
 }
 
 TEST_F(DataDirectoryTest, AQueryOfASymlinkedEntryDoesNothing) {

@@ -10,6 +10,7 @@
 #include "HostilePictures.h"
 #include "PictureMakers.h"
 #include "WindowFixture.h"
+#include "entrystore/EntryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -159,8 +160,8 @@ TEST_F(HalvorinTest, UndecodablePictureShowsPlaceholderAndStillTheDescription) {
     placeEntry("svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>",
                elevenLines("svg"));
     placeEntry("folder", "", elevenLines("folder"));
-    fs::remove(dataDir() / "folder" / "show.jpg");
-    fs::create_directory(dataDir() / "folder" / "show.jpg");
+    fs::remove(dataDir() / "folder" / entrystore::picture_file_name);
+    fs::create_directory(dataDir() / "folder" / entrystore::picture_file_name);
     Halvorin window;
     for (const char* name : {"broken", "huge", "svg", "folder"}) {
         query(window, "before");
@@ -173,8 +174,9 @@ TEST_F(HalvorinTest, UndecodablePictureShowsPlaceholderAndStillTheDescription) {
 TEST_F(HalvorinTest, UnreadableRecordShowsNewPictureAndANoteNotTheOldText) {
     placeEntry("before", makeJpeg(80, 80, Qt::red), elevenLines("b"));
     placeEntry("cut", makeJpeg(80, 80, Qt::blue), elevenLines("c"));
-    const std::string record = readFile(dataDir() / "cut" / "info.pkl");
-    writeFile(dataDir() / "cut" / "info.pkl", record.substr(0, record.size() / 2));
+    const std::string record = readFile(dataDir() / "cut" / entrystore::record_file_name);
+    writeFile(dataDir() / "cut" / entrystore::record_file_name,
+              record.substr(0, record.size() / 2));
     Halvorin window;
     query(window, "before");
     query(window, "cut");

@@ -15,6 +15,7 @@
 #include "SiteFixture.h"
 #include "UpdateTrayIcon.h"
 #include "WindowFixture.h"
+#include "entrystore/EntryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -68,7 +69,7 @@ TEST_F(UpdateTest, ShowsEachPageThenIdle) {
     EXPECT_EQ(runUpdate(window),
               (QStringList{progress(1, 2), progress(2, 2), progress(3, 2), idle}));
     EXPECT_EQ(status(window), idle);
-    EXPECT_TRUE(fs::exists(dataDir() / "Plant b2" / "info.pkl"));
+    EXPECT_TRUE(fs::exists(dataDir() / "Plant b2" / entrystore::record_file_name));
 }
 
 TEST_F(UpdateTest, FailureKeepsTheLastProgressAndALaterClickStartsAgain) {
@@ -144,8 +145,9 @@ TEST_F(UpdateTest, TrayIconShowsTheProgressAndItsStopEndsTheUpdateAfterTheEntryB
     release.set_value();
     ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
     EXPECT_EQ(status(window), idle) << "a stopped update ends as a completed one";
-    EXPECT_EQ(readFile(dataDir() / "Plant a1" / "show.jpg"), SiteFixture::pictureOf("a1"));
-    EXPECT_TRUE(fs::exists(dataDir() / "Plant a1" / "info.pkl"));
+    EXPECT_EQ(readFile(dataDir() / "Plant a1" / entrystore::picture_file_name),
+              SiteFixture::pictureOf("a1"));
+    EXPECT_TRUE(fs::exists(dataDir() / "Plant a1" / entrystore::record_file_name));
     EXPECT_FALSE(fs::exists(dataDir() / "Plant a2"));
     EXPECT_EQ(site.requestedPaths().back(), "/pictures/a1.jpg");
 }
@@ -165,9 +167,9 @@ TEST_F(UpdateTest, ClosingTheWindowKeepsTheProgramUntilEveryEntryIsWritten) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     for (const SitePlant& plant : listed) {
-        EXPECT_EQ(readFile(dataDir() / ("Plant " + plant.id) / "show.jpg"),
+        EXPECT_EQ(readFile(dataDir() / ("Plant " + plant.id) / entrystore::picture_file_name),
                   SiteFixture::pictureOf(plant.id));
-        EXPECT_TRUE(fs::exists(dataDir() / ("Plant " + plant.id) / "info.pkl"));
+        EXPECT_TRUE(fs::exists(dataDir() / ("Plant " + plant.id) / entrystore::record_file_name));
     }
 }
 
