@@ -9,6 +9,7 @@
 
 #include "PictureMakers.h"
 #include "SiteFixture.h"
+#include "StatusTexts.h"
 #include "WindowFixture.h"
 #include "entrystore/EntryFiles.h"
 
@@ -18,7 +19,6 @@ using crawler::CrawlerSettings;
 
 namespace {
 
-const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
 constexpr int update_timeout_ms = 20'000;
 
 // The lock holder program on a data directory, in a process of its own, until it is told to end.
@@ -93,7 +93,7 @@ TEST_F(DataDirectoryTest, OneUpdateAtATimeAcrossProcesses) {
         EXPECT_TRUE(seen.statuses.isEmpty());
         EXPECT_TRUE(seen.ended.isEmpty());
         EXPECT_TRUE(site.server.requests().empty());
-        EXPECT_EQ(widget<QLabel>(window, "tip_label")->text(), idle);
+        EXPECT_EQ(widget<QLabel>(window, "tip_label")->text(), idle_status);
     }
 
     // Once the other process has ended, a click starts an update, which keeps others out.

@@ -6,23 +6,17 @@
 #include <QProcess>
 #include <QTest>
 
+#include "ColourNear.h"
 #include "Files.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
+#include "StatusTexts.h"
 #include "WindowFixture.h"
 #include "entrystore/EntryFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
-
-bool near(QColor actual, QColor expected, int tolerance = 16) {
-    return std::abs(actual.red() - expected.red()) <= tolerance &&
-           std::abs(actual.green() - expected.green()) <= tolerance &&
-           std::abs(actual.blue() - expected.blue()) <= tolerance;
-}
 
 class HalvorinTest : public ::testing::Test, public WindowFixture {
 protected:
@@ -49,7 +43,7 @@ TEST_F(HalvorinTest, BuildsTheWindowAsLaidOut) {
         {"button_find", QStringLiteral("查询"), 0, 31, 1, 1},
         {"button_random", QStringLiteral("随机读取"), 0, 32, 1, 1},
         {"button_update", QStringLiteral("数据更新"), 0, 33, 1, 1},
-        {"tip_label", idle, 1, 0, 1, 31},
+        {"tip_label", idle_status, 1, 0, 1, 31},
         {"label_result", QStringLiteral("查询结果:"), 2, 0, 1, 1},
         {"text_result", QString(), 3, 0, 1, 34},
         {"show_label", QString(), 3, 34, 1, 1},

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QTest>
 
+#include "ColourNear.h"
 #include "PictureMakers.h"
 #include "WindowFixture.h"
 
@@ -23,12 +24,6 @@ void expectSharp(const QPixmap& pixmap, qreal ratio, const std::string& what) {
     const int side = qRound(300 * ratio);
     EXPECT_EQ(pixmap.size(), QSize(side, side)) << what;
     EXPECT_EQ(pixmap.devicePixelRatio(), ratio) << what;
-}
-
-bool near(QColor actual, QColor expected) {
-    return std::abs(actual.red() - expected.red()) <= 16 &&
-           std::abs(actual.green() - expected.green()) <= 16 &&
-           std::abs(actual.blue() - expected.blue()) <= 16;
 }
 
 class HighDensityTest : public ::testing::Test, public WindowFixture {
