@@ -9,13 +9,6 @@ namespace fs = std::filesystem;
 using entrystore::encodeRecord;
 using entrystore::EntryRecord;
 
-BenchSite::BenchSite() {
-    fs::create_directories(site_root / "resources" / "icon");
-    fs::create_directories(dataDir());
-    fs::copy_file(fs::path(HALVORIN_SOURCE_DIR) / "resources" / "icon" / "icon.png",
-                  site_root / "resources" / "icon" / "icon.png");
-}
-
 void BenchSite::addEntry(const std::string& name, std::string_view picture_bytes) const {
     const fs::path entry = dataDir() / fs::u8path(name);
     fs::create_directories(entry);
