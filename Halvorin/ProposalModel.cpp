@@ -4,18 +4,16 @@
 #include <string_view>
 #include <utility>
 
+#include "text/Utf8.h"
+
 using namesearch::DescriptionIndex;
 using namesearch::NameIndex;
 
 namespace {
 
 // QString positions count UTF-16 units; the index counts code points.
-int utf16Position(const QString& text, std::size_t code_points) {
-    int at = 0;
-    for (; code_points > 0 && at < text.size(); --code_points) {
-        at += text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
-    }
-    return at;
+int utf16Position(std::string_view text, std::size_t code_points) {
+    return static_cast<int>(text::utf16Length(text, code_points));
 }
 
 }  // namespace
@@ -138,12 +136,12 @@ QVariant ProposalModel::describedData(const DescriptionIndex::Match& match, int 
     }
     const DescriptionIndex::MatchedLine line = described_in->line(match);
     const QString text = QString::fromStdString(line.text);
-    const int begin = utf16Position(text, line.match_begin);
+    const int begin = utf16Position(line.text, line.match_begin);
     if (role == line_role) {
         return text;
     }
     if (role == match_begin_role) {
         return begin;
     }
-    return utf16Position(text, line.match_begin + line.match_length) - begin;
+    return utf16Position(line.text, line.match_begin + line.match_length) - begin;
 }

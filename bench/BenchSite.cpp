@@ -1,6 +1,7 @@
 #include "BenchSite.h"
 
 #include "Files.h"
+#include "entrystore/EntryFiles.h"
 #include "entrystore/RecordCodec.h"
 
 namespace fs = std::filesystem;
@@ -8,18 +9,11 @@ namespace fs = std::filesystem;
 using entrystore::encodeRecord;
 using entrystore::EntryRecord;
 
-BenchSite::BenchSite() {
-    fs::create_directories(site_root / "resources" / "icon");
-    fs::create_directories(dataDir());
-    fs::copy_file(fs::path(HALVORIN_SOURCE_DIR) / "resources" / "icon" / "icon.png",
-                  site_root / "resources" / "icon" / "icon.png");
-}
-
 void BenchSite::addEntry(const std::string& name, std::string_view picture_bytes) const {
     const fs::path entry = dataDir() / fs::u8path(name);
     fs::create_directories(entry);
-    writeFile(entry / "show.jpg", picture_bytes);
-    writeFile(entry / "info.pkl", encodeRecord(chineseRecord(name)));
+    writeFile(entry / entrystore::picture_file_name, picture_bytes);
+    writeFile(entry / entrystore::record_file_name, encodeRecord(chineseRecord(name)));
 }
 
 EntryRecord chineseRecord(const std::string& name) {

@@ -4,22 +4,19 @@
 #include <string>
 #include <string_view>
 
-#include "TempDir.h"
+#include "WorkingFolder.h"
 #include "entrystore/EntryRecord.h"
 
-// A fresh working directory laid out as the program expects it: the icon, and a data directory
-// that entries can be added to. Removed with everything in it when destroyed.
+// A working folder (the icon and a data directory) that entries can be added to.
 class BenchSite {
 public:
-    BenchSite();
-
     const std::filesystem::path& root() const { return site_root.path(); }
-    std::filesystem::path dataDir() const { return site_root / "resources" / "succulents"; }
+    std::filesystem::path dataDir() const { return site_root.dataDir(); }
     // Stores an entry whose picture is `picture_bytes` and whose record holds eleven Chinese lines.
     void addEntry(const std::string& name, std::string_view picture_bytes) const;
 
 private:
-    TempDir site_root;
+    WorkingFolder site_root;
 };
 
 // A record as the crawler stores it: eleven labelled Chinese description lines.

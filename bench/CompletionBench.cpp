@@ -29,6 +29,7 @@
 #include "Halvorin.h"
 #include "NameCompleter.h"
 #include "ProposalModel.h"
+#include "entrystore/EntryFiles.h"
 #include "entrystore/RecordCodec.h"
 #include "namesearch/DescriptionIndex.h"
 #include "namesearch/HanReadings.h"
@@ -178,7 +179,7 @@ void storeCollection(const BenchSite& site, const Collection& collection) {
     for (const std::string& name : collection.names) {
         const std::filesystem::path entry = site.dataDir() / std::filesystem::u8path(name);
         std::filesystem::create_directory(entry);
-        std::ofstream(entry / "info.pkl", std::ios::binary)
+        std::ofstream(entry / entrystore::record_file_name, std::ios::binary)
             << encodeRecord({name, "http://example.invalid/show.jpg", collection.lines.at(name)});
     }
 }

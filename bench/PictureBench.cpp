@@ -19,6 +19,7 @@
 #include "PicturePanel.h"
 #include "PicturePopup.h"
 #include "TempDir.h"
+#include "entrystore/EntryFiles.h"
 #include "jpeg/JpegCodec.h"
 #include "picture/LanczosResize.h"
 #include "picture/PanelPicture.h"
@@ -56,7 +57,7 @@ void reportBytes(benchmark::State& state, std::size_t bytes) {
 void BM_PictureFileToPanel(benchmark::State& state, Picture picture) {
     const BenchSite site;
     const CurrentDirectory inside(site.root());
-    const std::filesystem::path file = site.root() / "show.jpg";
+    const std::filesystem::path file = site.root() / entrystore::picture_file_name;
     writeFile(file, pictureBytes(picture));
     Halvorin window;
     for (auto _ : state) {
@@ -71,7 +72,7 @@ void BM_PictureFileToPanel(benchmark::State& state, Picture picture) {
 void BM_PictureFileToPanelAt2x(benchmark::State& state, Picture picture) {
     constexpr qreal ratio = 2;
     const BenchSite site;
-    const std::filesystem::path file = site.root() / "show.jpg";
+    const std::filesystem::path file = site.root() / entrystore::picture_file_name;
     writeFile(file, pictureBytes(picture));
     QLabel panel;
     panel.setFixedSize(300, 300);
@@ -168,7 +169,7 @@ BENCHMARK(BM_PanelJpegToPixmap)
 void BM_LargerPicture(benchmark::State& state, Picture picture, picture::PictureSize room,
                       qreal ratio) {
     const BenchSite site;
-    const std::filesystem::path file = site.root() / "show.jpg";
+    const std::filesystem::path file = site.root() / entrystore::picture_file_name;
     writeFile(file, pictureBytes(picture));
     for (auto _ : state) {
         benchmark::DoNotOptimize(fittedImage(file, room, {}, ratio));
@@ -181,7 +182,7 @@ void BM_LargerPicture(benchmark::State& state, Picture picture, picture::Picture
 void BM_OpenLargerPicture(benchmark::State& state, Picture picture) {
     const BenchSite site;
     const CurrentDirectory inside(site.root());
-    const std::filesystem::path file = site.root() / "show.jpg";
+    const std::filesystem::path file = site.root() / entrystore::picture_file_name;
     writeFile(file, pictureBytes(picture));
     Halvorin window;
     window.show();
@@ -241,7 +242,7 @@ std::unique_ptr<SmallFile> smallFile(SmallPicture picture, int side) {
             writeFile(file->path, photoLikePng(side, side, 4.0));
             break;
         case SmallPicture::jpeg:
-            file->path = file->directory / "show.jpg";
+            file->path = file->directory / entrystore::picture_file_name;
             writeFile(file->path, photoLikeJpeg(side, side, 85, 4.0));
             break;
     }

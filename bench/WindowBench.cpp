@@ -11,6 +11,7 @@
 #include "BenchSite.h"
 #include "CurrentDirectory.h"
 #include "Halvorin.h"
+#include "entrystore/EntryFiles.h"
 #include "entrystore/EntryStore.h"
 #include "entrystore/RecordCodec.h"
 
@@ -99,9 +100,9 @@ void BM_QueryWorstRecord(benchmark::State& state, WorstRecord kind) {
             document->documentLayout()->blockBoundingRect(document->lastBlock()));
         window.repaint();
     }
-    state.counters["record_MB"] =
-        static_cast<double>(std::filesystem::file_size(site.dataDir() / "worst" / "info.pkl")) /
-        1e6;
+    state.counters["record_MB"] = static_cast<double>(std::filesystem::file_size(
+                                      site.dataDir() / "worst" / entrystore::record_file_name)) /
+                                  1e6;
 }
 BENCHMARK_CAPTURE(BM_QueryWorstRecord, unbroken_line, WorstRecord::unbroken_line)
     ->Unit(benchmark::kMillisecond)

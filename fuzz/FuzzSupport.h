@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/Utf8.h"
+
 // Aborts with the failed condition: libFuzzer reports an abort as a crash and keeps the input, in
 // every build type, where assert would vanish under NDEBUG.
 #define FUZZ_CHECK(condition)                                                                  \
@@ -20,45 +22,19 @@
 namespace fuzz {
 
 // Length of the well-formed UTF-8 sequence that `bytes` starts with, or 0 when it starts with
-// none. Decoded to a code point and range-checked, unlike the product's byte-range validator, so
-// that each checks the other.
+// none. Range-checked on the decoded code point, unlike the product's validator, which checks the
+// bytes, so that each checks the other.
 inline std::size_t wellFormedSequenceAt(std::string_view bytes) {
-    const auto lead = static_cast<unsigned char>(bytes.front());
-    std::size_t length = 0;
-    char32_t code_point = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code_point = lead & 0x1Fu;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code_point = lead & 0x0Fu;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code_point = lead & 0x07u;
-        smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[i]);
-        if ((next & 0xC0) != 0x80) {
-            return 0;
-        }
-        code_point = (code_point << 6) | (next & 0x3Fu);
-    }
+    const text::Utf8Sequence sequence = text::utf8SequenceAt(bytes, 0);
+    // The smallest code point each length may carry; anything below it has a shorter form.
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const char32_t code_point = sequence.code_point;
     const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
-    if (code_point < smallest || code_point > 0x10FFFF || surrogate) {
+    if (sequence.length == 0 || code_point < smallest[sequence.length] || code_point > 0x10FFFF ||
+        surrogate) {
         return 0;
     }
-    return length;
+    return sequence.length;
 }
 
 // The bytes with every byte that starts no well-formed sequence replaced by U+FFFD, so that any

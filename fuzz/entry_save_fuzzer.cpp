@@ -17,6 +17,7 @@
 #include "Files.h"
 #include "FuzzSupport.h"
 #include "TempDir.h"
+#include "entrystore/EntryFiles.h"
 #include "entrystore/EntryRecord.h"
 #include "entrystore/EntryStore.h"
 #include "entrystore/RecordCodec.h"
@@ -35,7 +36,8 @@ constexpr unsigned clean_every = 64;
 // The longest file name Linux file systems take; the store refuses longer names itself.
 constexpr std::size_t name_max = 255;
 
-const std::set<std::string> entry_files = {"show.jpg", "info.pkl"};
+const std::set<std::string> entry_files = {entrystore::picture_file_name,
+                                           entrystore::record_file_name};
 
 struct Sandbox {
     TempDir root;
@@ -72,9 +74,9 @@ void checkSavedEntry(const Sandbox& box, const EntryStore& store, const EntryRec
     FUZZ_CHECK(dir.parent_path() == box.data);
     FUZZ_CHECK(dir.filename().u8string() == record.name);
     FUZZ_CHECK(store.hasEntry(record.name));
-    FUZZ_CHECK(store.picturePath(record.name) == dir / "show.jpg");
-    FUZZ_CHECK(readFile(dir / "show.jpg") == picture);
-    FUZZ_CHECK(readFile(dir / "info.pkl") == encodeRecord(record));
+    FUZZ_CHECK(store.picturePath(record.name) == dir / entrystore::picture_file_name);
+    FUZZ_CHECK(readFile(dir / entrystore::picture_file_name) == picture);
+    FUZZ_CHECK(readFile(dir / entrystore::record_file_name) == encodeRecord(record));
     const std::optional<std::vector<std::string>> intro = store.loadRecord(record.name);
     FUZZ_CHECK(intro.has_value() && *intro == record.intro);
 }

@@ -18,6 +18,7 @@
 #include "ChildProcess.h"
 #include "Files.h"
 #include "SiteFixture.h"
+#include "entrystore/EntryFiles.h"
 #include "entrystore/RecordCodec.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +33,7 @@ constexpr int plant_count = 12;
 
 // Leftovers of an interrupted save: "." + the file's name + ".tmp-" + 16 hex digits.
 bool isTemporaryName(const std::string& name) {
-    for (const std::string target : {"show.jpg", "info.pkl"}) {
+    for (const std::string target : {entrystore::picture_file_name, entrystore::record_file_name}) {
         const std::string prefix = "." + target + ".tmp-";
         if (name.size() == prefix.size() + 16 && name.compare(0, prefix.size(), prefix) == 0 &&
             name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos) {
@@ -162,11 +163,11 @@ protected:
             bool has_record = false;
             for (const auto& file : fs::directory_iterator(entry.path())) {
                 const std::string file_name = file.path().filename().string();
-                if (file_name == "show.jpg") {
+                if (file_name == entrystore::picture_file_name) {
                     has_picture = true;
                     EXPECT_TRUE(isOneOf(readFile(file.path()), served.picture))
                         << "show.jpg is not a picture the site served";
-                } else if (file_name == "info.pkl") {
+                } else if (file_name == entrystore::record_file_name) {
                     has_record = true;
                     const std::string bytes = readFile(file.path());
                     EXPECT_TRUE(decodeRecord(bytes).has_value()) << "info.pkl does not decode";
@@ -205,7 +206,8 @@ TEST_F(KillDuringUpdateTest, EveryKillLeavesWholeFilesAndTheNextUpdateCompletesA
         ASSERT_NO_FATAL_FAILURE(runUpdate(scratch / "succulents"));
         update_time = std::min(update_time, Clock::now() - started);
         for (auto& [name, served] : plants) {
-            served.record[v] = readFile(scratch / "succulents" / name / "info.pkl");
+            served.record[v] =
+                readFile(scratch / "succulents" / name / entrystore::record_file_name);
         }
     }
 

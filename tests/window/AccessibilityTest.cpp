@@ -10,18 +10,13 @@
 
 #include "PictureMakers.h"
 #include "SiteFixture.h"
+#include "StatusTexts.h"
 #include "WindowFixture.h"
 
 using crawler::CrawlerSettings;
 using picturemakers::makeJpeg;
 
 namespace {
-
-const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
-
-QString progress(int page, int pages) {
-    return QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2").arg(page).arg(pages);
-}
 
 // What a screen reader is told: each change of an object's name, in order.
 struct ReaderEvents {
@@ -83,7 +78,7 @@ TEST_F(AccessibilityTest, EveryControlIsNamedAfterWhatItShowsInFocusOrder) {
         {"button_find", QStringLiteral("查询"), QAccessible::Button},
         {"button_random", QStringLiteral("随机读取"), QAccessible::Button},
         {"button_update", QStringLiteral("数据更新"), QAccessible::Button},
-        {"tip_label", idle, QAccessible::StaticText},
+        {"tip_label", idle_status, QAccessible::StaticText},
         {"label_result", QStringLiteral("查询结果:"), QAccessible::StaticText},
         {"text_result", QStringLiteral("查询结果"), QAccessible::EditableText},
         {"show_label", QStringLiteral("多肉图片"), QAccessible::Graphic},
@@ -160,7 +155,8 @@ TEST_F(AccessibilityTest, EveryStatusOfAnUpdateReachesAScreenReader) {
             heard << name;
         }
     }
-    EXPECT_EQ(heard, QStringList({progress(1, 2), progress(2, 2), progress(3, 2), idle}));
+    EXPECT_EQ(heard, QStringList({progressStatus(1, 2), progressStatus(2, 2), progressStatus(3, 2),
+                                  idle_status}));
 }
 
 }  // namespace

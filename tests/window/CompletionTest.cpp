@@ -15,6 +15,7 @@
 #include "ProposalModel.h"
 #include "SiteFixture.h"
 #include "WindowFixture.h"
+#include "entrystore/EntryFiles.h"
 
 using crawler::CrawlerSettings;
 using picturemakers::makeJpeg;
@@ -219,7 +220,7 @@ void placeDescribedPlants(const WindowFixture& fixture) {
     // Its record is cut short, as a write in progress may leave it: it is not read at all.
     fixture.placeEntry("冬美人", picture, {"季节: 冬型", "日照说明: 喜散射光"});
     const std::filesystem::path record =
-        fixture.dataDir() / std::filesystem::u8path("冬美人") / "info.pkl";
+        fixture.dataDir() / std::filesystem::u8path("冬美人") / entrystore::record_file_name;
     const std::string bytes = readFile(record);
     std::ofstream(record, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
 }

@@ -9,7 +9,9 @@
 
 #include "PictureMakers.h"
 #include "SiteFixture.h"
+#include "StatusTexts.h"
 #include "WindowFixture.h"
+#include "entrystore/EntryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +20,6 @@ using picturemakers::makeJpeg;
 
 namespace {
 
-const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
 constexpr int update_timeout_ms = 20'000;
 
 // The lock holder program on a data directory, in a process of its own, until it is told to end.
@@ -64,7 +65,7 @@ TEST_F(DataDirectoryTest, QueriesReadTheDataDirectoryUpdatesWrite) {
 
     click(window, "button_update");
     ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
-    EXPECT_TRUE(fs::exists(elsewhere / "plants" / "Plant a2" / "info.pkl"));
+    EXPECT_TRUE(fs::exists(elsewhere / "plants" / "Plant a2" / entrystore::record_file_name));
     EXPECT_TRUE(fs::is_empty(dataDir()));
 
     widget<QLineEdit>(window, "line_edit")->setText("Plant a2");
@@ -93,7 +94,7 @@ TEST_F(DataDirectoryTest, OneUpdateAtATimeAcrossProcesses) {
         EXPECT_TRUE(seen.statuses.isEmpty());
         EXPECT_TRUE(seen.ended.isEmpty());
         EXPECT_TRUE(site.server.requests().empty());
-        EXPECT_EQ(widget<QLabel>(window, "tip_label")->text(), idle);
+        EXPECT_EQ(widget<QLabel>(window, "tip_label")->text(), idle_status);
     }
 
     // Once the other process has ended, a click starts an update, which keeps others out.
@@ -103,7 +104,7 @@ TEST_F(DataDirectoryTest, OneUpdateAtATimeAcrossProcesses) {
     release.set_value();
     ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
     EXPECT_EQ(OtherWriter(dataDir()).reply, "locked");
-    EXPECT_TRUE(fs::exists(dataDir() / "Plant a2" / "info.pkl"));
+    EXPECT_TRUE(fs::exists(dataDir() / "Plant a2" / entrystore::record_file_name));
 }
 
 TEST_F(DataDirectoryTest, AQueryOfASymlinkedEntryDoesNothing) {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "StatusTexts.h"
 #include "WindowFixture.h"
 
 namespace fs = std::filesystem;
@@ -12,8 +13,6 @@ using crawler::CrawlerSettings;
 using entrystore::EntryStore;
 
 namespace {
-
-const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
 
 // The bundled demo site on a free port, for the life of the object.
 class DemoSite {
@@ -55,7 +54,7 @@ TEST_F(EndToEndTest, UpdateFromTheDemoSiteThenQueryAPlant) {
     // Three pages of eight plants, each followed by a pause of up to a second.
     ASSERT_TRUE(seen.waitForEnd(120'000));
     EXPECT_TRUE(button->isEnabled());
-    ASSERT_EQ(widget<QLabel>(window, "tip_label")->text(), idle);
+    ASSERT_EQ(widget<QLabel>(window, "tip_label")->text(), idle_status);
     EXPECT_EQ(EntryStore(dataDir()).listNames().size(), 24u);
 
     const qint64 startup_picture = panelKey(window);

@@ -13,6 +13,7 @@
 #include "Files.h"
 #include "SiteFixture.h"
 #include "WindowFixture.h"
+#include "entrystore/EntryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -115,7 +116,8 @@ TEST_F(GlyphTest, EveryCharacterTheWindowShowsHasAGlyph) {
         window.find();
         lookAt(window);
     }
-    std::ofstream(dataDir() / "Plant a1" / "info.pkl", std::ios::binary) << "not a record";
+    std::ofstream(dataDir() / "Plant a1" / entrystore::record_file_name, std::ios::binary)
+        << "not a record";
     widget<QLineEdit>(window, "line_edit")->setText(QStringLiteral("Plant a1"));
     window.find();
     lookAt(window);

@@ -6,10 +6,13 @@
 #include <QProcess>
 #include <QTest>
 
+#include "ColourNear.h"
 #include "Files.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
+#include "StatusTexts.h"
 #include "WindowFixture.h"
+#include "entrystore/EntryFiles.h"
 
 using picturemakers::makeJpeg;
 using picturemakers::makePng;
@@ -18,14 +21,6 @@ using picturemakers::pngDeclaring;
 namespace fs = std::filesystem;
 
 namespace {
-
-const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
-
-bool near(QColor actual, QColor expected, int tolerance = 16) {
-    return std::abs(actual.red() - expected.red()) <= tolerance &&
-           std::abs(actual.green() - expected.green()) <= tolerance &&
-           std::abs(actual.blue() - expected.blue()) <= tolerance;
-}
 
 class HalvorinTest : public ::testing::Test, public WindowFixture {
 protected:
@@ -52,7 +47,7 @@ TEST_F(HalvorinTest, BuildsTheWindowAsLaidOut) {
         {"button_find", QStringLiteral("查询"), 0, 31, 1, 1},
         {"button_random", QStringLiteral("随机读取"), 0, 32, 1, 1},
         {"button_update", QStringLiteral("数据更新"), 0, 33, 1, 1},
-        {"tip_label", idle, 1, 0, 1, 31},
+        {"tip_label", idle_status, 1, 0, 1, 31},
         {"label_result", QStringLiteral("查询结果:"), 2, 0, 1, 1},
         {"text_result", QString(), 3, 0, 1, 34},
         {"show_label", QString(), 3, 34, 1, 1},
@@ -163,8 +158,8 @@ TEST_F(HalvorinTest, UndecodablePictureShowsPlaceholderAndStillTheDescription) {
     placeEntry("svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>",
                elevenLines("svg"));
     placeEntry("folder", "", elevenLines("folder"));
-    fs::remove(dataDir() / "folder" / "show.jpg");
-    fs::create_directory(dataDir() / "folder" / "show.jpg");
+    fs::remove(dataDir() / "folder" / entrystore::picture_file_name);
+    fs::create_directory(dataDir() / "folder" / entrystore::picture_file_name);
     Halvorin window;
     for (const char* name : {"broken", "huge", "svg", "folder"}) {
         query(window, "before");
@@ -177,8 +172,9 @@ TEST_F(HalvorinTest, UndecodablePictureShowsPlaceholderAndStillTheDescription) {
 TEST_F(HalvorinTest, UnreadableRecordShowsNewPictureAndANoteNotTheOldText) {
     placeEntry("before", makeJpeg(80, 80, Qt::red), elevenLines("b"));
     placeEntry("cut", makeJpeg(80, 80, Qt::blue), elevenLines("c"));
-    const std::string record = readFile(dataDir() / "cut" / "info.pkl");
-    writeFile(dataDir() / "cut" / "info.pkl", record.substr(0, record.size() / 2));
+    const std::string record = readFile(dataDir() / "cut" / entrystore::record_file_name);
+    writeFile(dataDir() / "cut" / entrystore::record_file_name,
+              record.substr(0, record.size() / 2));
     Halvorin window;
     query(window, "before");
     query(window, "cut");

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "ColourNear.h"
 #include "PictureMakers.h"
 #include "WindowFixture.h"
 
@@ -31,12 +32,6 @@ void expectSharp(const QPixmap& pixmap, qreal ratio, const std::string& what) {
     const int side = qRound(300 * ratio);
     EXPECT_EQ(pixmap.size(), QSize(side, side)) << what;
     EXPECT_EQ(pixmap.devicePixelRatio(), ratio) << what;
-}
-
-bool near(QColor actual, QColor expected) {
-    return std::abs(actual.red() - expected.red()) <= 16 &&
-           std::abs(actual.green() - expected.green()) <= 16 &&
-           std::abs(actual.blue() - expected.blue()) <= 16;
 }
 
 class HighDensityTest : public ::testing::Test, public WindowFixture {

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "ColourNear.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
 #include "PicturePopup.h"
@@ -20,12 +21,6 @@ namespace {
 
 // The popup keeps this much of the screen's free area free, on both sides together.
 constexpr int margins = 48;
-
-bool near(QColor actual, QColor expected) {
-    const auto close = [](int a, int b) { return std::abs(a - b) <= 8; };
-    return close(actual.red(), expected.red()) && close(actual.green(), expected.green()) &&
-           close(actual.blue(), expected.blue());
-}
 
 class PicturePopupTest : public ::testing::Test, public WindowFixture {
 protected:
@@ -177,7 +172,7 @@ TEST_F(PicturePopupTest, ThePictureOpensAsLargeAsFitsAndNoLarger) {
         query(window, QString::fromUtf8(entry.name));
         check(entry.own, entry.name);
         clickPanel(window);
-        EXPECT_TRUE(near(centre(*popup(window)), teal)) << entry.name;
+        EXPECT_TRUE(near(centre(*popup(window)), teal, 8)) << entry.name;
         popup(window)->close();
         settle();
     }

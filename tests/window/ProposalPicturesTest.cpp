@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "ColourNear.h"
 #include "NameCompleter.h"
 #include "PanelColours.h"
 #include "PictureMakers.h"
@@ -77,12 +78,6 @@ protected:
                                 qRound(rect.center().y() * ratio));
     }
 };
-
-bool near(const QColor& seen, const QColor& expected) {
-    return std::abs(seen.red() - expected.red()) < 24 &&
-           std::abs(seen.green() - expected.green()) < 24 &&
-           std::abs(seen.blue() - expected.blue()) < 24;
-}
 
 // The popup opens as wide as a description row needs to show its name and line_characters of its
 // line, within the window's width and the screen; it shows ten whole rows and no part of another.
@@ -175,7 +170,7 @@ TEST_F(ProposalPicturesTest, EachRowsSquareFillsInWithItsPictureOrThePlaceholder
                                 : name == QStringLiteral("熊童子白") ? QColor(30, 60, 210)
                                                                      : placeholder;
         const QColor seen = pictureCentre(window, row);
-        EXPECT_TRUE(near(seen, expected))
+        EXPECT_TRUE(near(seen, expected, 23))
             << name.toStdString() << ": " << seen.name().toStdString();
     }
 }

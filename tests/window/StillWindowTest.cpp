@@ -8,18 +8,13 @@
 #include <QTest>
 
 #include "SiteFixture.h"
+#include "StatusTexts.h"
 #include "WindowFixture.h"
 
 using crawler::CrawlerSettings;
 using crawler::max_page_count;
 
 namespace {
-
-const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
-
-QString progress(long long page, long long pages) {
-    return QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2").arg(page).arg(pages);
-}
 
 constexpr int update_timeout_ms = 20'000;
 
@@ -59,17 +54,17 @@ TEST_F(StillWindowTest, NoStatusTextMovesAWidget) {
     window.show();
     const Places before = geometries(window);
     const QLabel* tip_label = widget<QLabel>(window, "tip_label");
-    for (const QString& whole : {idle, progress(max_page_count, max_page_count)}) {
+    for (const QString& whole : {idle_status, progressStatus(max_page_count, max_page_count)}) {
         EXPECT_GE(tip_label->width(), tip_label->fontMetrics().horizontalAdvance(whole))
             << whole.toStdString() << " is cut short";
     }
-    const QString texts[] = {progress(1, 3),
-                             progress(3, 3),
-                             progress(max_page_count, max_page_count),
-                             progress(1234567, 1234567),
-                             QString(idle).repeated(4),
+    const QString texts[] = {progressStatus(1, 3),
+                             progressStatus(3, 3),
+                             progressStatus(max_page_count, max_page_count),
+                             progressStatus(1234567, 1234567),
+                             QString(idle_status).repeated(4),
                              QString(),
-                             idle};
+                             idle_status};
     for (const QString& text : texts) {
         emit window.statusIssued(text);
         const Places now = geometries(window);
@@ -94,14 +89,14 @@ TEST_F(StillWindowTest, AnUpdateMovesNoWidgetBeforeDuringOrAfter) {
     auto* button = widget<QPushButton>(window, "button_update");
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(hold.waitUntilHeld(update_timeout_ms));
-    ASSERT_TRUE(seen.waitForStatus(progress(1, 2), update_timeout_ms));
-    ASSERT_EQ(status(window), progress(1, 2));
+    ASSERT_TRUE(seen.waitForStatus(progressStatus(1, 2), update_timeout_ms));
+    ASSERT_EQ(status(window), progressStatus(1, 2));
     EXPECT_EQ(geometries(window), before) << "during the update";
 
     release.set_value();
     ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
     ASSERT_TRUE(button->isEnabled());
-    ASSERT_EQ(status(window), idle);
+    ASSERT_EQ(status(window), idle_status);
     EXPECT_EQ(geometries(window), before) << "after the update";
 }
 

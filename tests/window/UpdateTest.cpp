@@ -13,20 +13,16 @@
 
 #include "Files.h"
 #include "SiteFixture.h"
+#include "StatusTexts.h"
 #include "UpdateTrayIcon.h"
 #include "WindowFixture.h"
+#include "entrystore/EntryFiles.h"
 
 namespace fs = std::filesystem;
 
 using crawler::CrawlerSettings;
 
 namespace {
-
-const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
-
-QString progress(int page, int pages) {
-    return QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: %1/%2").arg(page).arg(pages);
-}
 
 constexpr int update_timeout_ms = 20'000;
 
@@ -65,10 +61,10 @@ protected:
 TEST_F(UpdateTest, ShowsEachPageThenIdle) {
     site.servePages({plants("a", 1), plants("b", 2)});
     Halvorin window(crawlerSettings());
-    EXPECT_EQ(runUpdate(window),
-              (QStringList{progress(1, 2), progress(2, 2), progress(3, 2), idle}));
-    EXPECT_EQ(status(window), idle);
-    EXPECT_TRUE(fs::exists(dataDir() / "Plant b2" / "info.pkl"));
+    EXPECT_EQ(runUpdate(window), (QStringList{progressStatus(1, 2), progressStatus(2, 2),
+                                              progressStatus(3, 2), idle_status}));
+    EXPECT_EQ(status(window), idle_status);
+    EXPECT_TRUE(fs::exists(dataDir() / "Plant b2" / entrystore::record_file_name));
 }
 
 TEST_F(UpdateTest, FailureKeepsTheLastProgressAndALaterClickStartsAgain) {
@@ -76,8 +72,9 @@ TEST_F(UpdateTest, FailureKeepsTheLastProgressAndALaterClickStartsAgain) {
     site.server.on("/duorou/list_1_3.html",
                    [](const httplib::Request&, httplib::Response& out) { out.status = 500; });
     Halvorin window(crawlerSettings());
-    EXPECT_EQ(runUpdate(window), (QStringList{progress(1, 4), progress(2, 4), progress(3, 4)}));
-    EXPECT_EQ(status(window), progress(3, 4));
+    EXPECT_EQ(runUpdate(window),
+              (QStringList{progressStatus(1, 4), progressStatus(2, 4), progressStatus(3, 4)}));
+    EXPECT_EQ(status(window), progressStatus(3, 4));
     EXPECT_TRUE(fs::exists(dataDir() / "Plant b1"));
 
     // Now the page count itself fails: the status line keeps what it showed before the click.
@@ -86,7 +83,7 @@ TEST_F(UpdateTest, FailureKeepsTheLastProgressAndALaterClickStartsAgain) {
     const std::size_t before = site.server.requests().size();
     EXPECT_TRUE(runUpdate(window).isEmpty());
     EXPECT_EQ(site.server.requests().size(), before + 1) << "a new update ran";
-    EXPECT_EQ(status(window), progress(3, 4));
+    EXPECT_EQ(status(window), progressStatus(3, 4));
 }
 
 TEST_F(UpdateTest, WhileRunningTheButtonIsDisabledAndQueriesWork) {
@@ -113,7 +110,7 @@ TEST_F(UpdateTest, WhileRunningTheButtonIsDisabledAndQueriesWork) {
     release.set_value();
     ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_EQ(status(window), idle);
+    EXPECT_EQ(status(window), idle_status);
 }
 
 // The icon is shown here on a platform without a notification area, so it stands nowhere; what it
@@ -129,7 +126,7 @@ TEST_F(UpdateTest, TrayIconShowsTheProgressAndItsStopEndsTheUpdateAfterTheEntryB
     WindowSignals seen(window);
     QTest::mouseClick(widget<QPushButton>(window, "button_update"), Qt::LeftButton);
     ASSERT_TRUE(hold.waitUntilHeld(update_timeout_ms));
-    ASSERT_TRUE(seen.waitForStatus(progress(1, 2), update_timeout_ms));
+    ASSERT_TRUE(seen.waitForStatus(progressStatus(1, 2), update_timeout_ms));
 
     tray.showIcon();
     ASSERT_NE(tray.icon(), nullptr);
@@ -143,9 +140,10 @@ TEST_F(UpdateTest, TrayIconShowsTheProgressAndItsStopEndsTheUpdateAfterTheEntryB
 
     release.set_value();
     ASSERT_TRUE(seen.waitForEnd(update_timeout_ms));
-    EXPECT_EQ(status(window), idle) << "a stopped update ends as a completed one";
-    EXPECT_EQ(readFile(dataDir() / "Plant a1" / "show.jpg"), SiteFixture::pictureOf("a1"));
-    EXPECT_TRUE(fs::exists(dataDir() / "Plant a1" / "info.pkl"));
+    EXPECT_EQ(status(window), idle_status) << "a stopped update ends as a completed one";
+    EXPECT_EQ(readFile(dataDir() / "Plant a1" / entrystore::picture_file_name),
+              SiteFixture::pictureOf("a1"));
+    EXPECT_TRUE(fs::exists(dataDir() / "Plant a1" / entrystore::record_file_name));
     EXPECT_FALSE(fs::exists(dataDir() / "Plant a2"));
     EXPECT_EQ(site.requestedPaths().back(), "/pictures/a1.jpg");
 }
@@ -165,9 +163,9 @@ TEST_F(UpdateTest, ClosingTheWindowKeepsTheProgramUntilEveryEntryIsWritten) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     for (const SitePlant& plant : listed) {
-        EXPECT_EQ(readFile(dataDir() / ("Plant " + plant.id) / "show.jpg"),
+        EXPECT_EQ(readFile(dataDir() / ("Plant " + plant.id) / entrystore::picture_file_name),
                   SiteFixture::pictureOf(plant.id));
-        EXPECT_TRUE(fs::exists(dataDir() / ("Plant " + plant.id) / "info.pkl"));
+        EXPECT_TRUE(fs::exists(dataDir() / ("Plant " + plant.id) / entrystore::record_file_name));
     }
 }
 
@@ -194,7 +192,7 @@ TEST_F(UpdateTest, WithoutTheCrawlerModuleBesideItTheUpdateFailsAtOnce) {
                   {QString::fromStdString(site.server.root()), "-platform", "offscreen"});
     ASSERT_TRUE(program.waitForFinished(60'000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), idle);
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), idle_status);
     EXPECT_TRUE(site.requestedPaths().empty());
     EXPECT_TRUE(fs::is_empty(dataDir()));
 }

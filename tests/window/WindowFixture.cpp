@@ -14,12 +14,7 @@ namespace fs = std::filesystem;
 
 using entrystore::EntryStore;
 
-WindowFixture::WindowFixture() : cwd(root.path()) {
-    fs::create_directories(root / "resources" / "icon");
-    fs::create_directories(dataDir());
-    fs::copy_file(fs::path(HALVORIN_SOURCE_DIR) / "resources" / "icon" / "icon.png",
-                  root / "resources" / "icon" / "icon.png");
-}
+WindowFixture::WindowFixture() : cwd(root.path()) {}
 
 void WindowFixture::placeEntry(const std::string& name, const std::string& picture,
                                const std::vector<std::string>& intro) const {

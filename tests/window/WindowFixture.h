@@ -18,7 +18,7 @@
 
 #include "CurrentDirectory.h"
 #include "Halvorin.h"
-#include "TempDir.h"
+#include "WorkingFolder.h"
 
 // A working directory laid out as the program expects (the icon and a data directory), made current
 // for the test, with helpers to place entries and to look at the window.
@@ -26,7 +26,7 @@ class WindowFixture {
 public:
     WindowFixture();
 
-    std::filesystem::path dataDir() const { return root / "resources" / "succulents"; }
+    std::filesystem::path dataDir() const { return root.dataDir(); }
     void placeEntry(const std::string& name, const std::string& picture,
                     const std::vector<std::string>& intro) const;
     static std::vector<std::string> elevenLines(const std::string& tag);
@@ -42,7 +42,7 @@ public:
     // system's: Qt's offscreen platform on Windows, where a glyph test would prove nothing.
     static bool hasSystemFonts();
 
-    TempDir root;
+    WorkingFolder root;
 
 private:
     CurrentDirectory cwd;

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include "StatusTexts.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -18,9 +19,7 @@ namespace {
 constexpr int start_ms = 10'000;
 constexpr int probe_ms = 30'000;
 
-const QString idle = QStringLiteral("数据状态: 未在更新数据, 数据更新进度: 0/0");
-const QString longest_progress =
-    QStringLiteral("数据状态: 正在在更新数据, 数据更新进度: 100000/100000");
+const QString longest_progress = progressStatus(100000, 100000);
 
 // A virtual X server of its own, on a display it picks itself, reporting 100 dpi from its size as
 // a monitor of that density would.
@@ -139,7 +138,7 @@ TEST_P(XServerWindowTest, TheWindowIsDrawnAsThePlainProgramsAre) {
     ASSERT_TRUE(window && window->size() == 6) << "the window probe failed";
     EXPECT_EQ((*window)[0], density.panel_side) << "panel width";
     EXPECT_EQ((*window)[1], density.panel_side) << "panel height";
-    const QString texts[] = {idle, longest_progress};
+    const QString texts[] = {idle_status, longest_progress};
     for (std::size_t at = 0; at < 2; ++at) {
         const auto plain =
             runProbe(server, QStringLiteral(PLAIN_LABEL_PROBE_BINARY), {texts[at]}, folder.path());

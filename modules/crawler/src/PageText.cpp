@@ -7,7 +7,6 @@
 #include "text/Utf8.h"
 
 using text::isUtf8Continuation;
-using text::utf8SequenceLength;
 
 namespace crawler {
 
@@ -22,23 +21,13 @@ bool isWhiteSpaceCodePoint(char32_t c) {
 // The code point starting at `text[at]` and its length in bytes. A malformed sequence reads as
 // one byte that is not whitespace, so trimming never cuts into it.
 char32_t codePointAt(std::string_view text, std::size_t at, std::size_t& length) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t size = utf8SequenceLength(lead);
-    if (size == 0 || at + size > text.size()) {
+    const text::Utf8Sequence sequence = text::utf8SequenceAt(text, at);
+    if (sequence.length == 0) {
         length = 1;
         return 0xFFFD;
     }
-    char32_t c = size == 1 ? lead : lead & (0x7F >> size);
-    for (std::size_t i = 1; i < size; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if (!isUtf8Continuation(next)) {
-            length = 1;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    length = size;
-    return c;
+    length = sequence.length;
+    return sequence.code_point;
 }
 
 std::size_t leadingWhitespace(std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include "SiteFixture.h"
 #include "crawler/CrawlerModule.h"
+#include "entrystore/EntryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,7 @@ TEST_F(CrawlerModuleTest, TheBuiltModuleCrawlsWithTheSettingsGiven) {
     EXPECT_FALSE(crawler->next());
     EXPECT_FALSE(crawler->next());
     EXPECT_TRUE(crawler->next());
-    EXPECT_TRUE(fs::exists(data_dir / "Plant b1" / "info.pkl"));
+    EXPECT_TRUE(fs::exists(data_dir / "Plant b1" / entrystore::record_file_name));
     EXPECT_EQ(&module.factory(), &module.factory());
 }
 

@@ -22,6 +22,7 @@
 #include "RawServer.h"
 #include "SiteFixture.h"
 #include "crawler/CrawlError.h"
+#include "entrystore/EntryFiles.h"
 #include "entrystore/EntryStore.h"
 #include "entrystore/RecordCodec.h"
 
@@ -584,7 +585,8 @@ protected:
         std::map<std::string, std::string> after = treeOf(root.path());
         for (const std::string& name : new_entries) {
             const fs::path dir = fs::path("resources") / "succulents" / name;
-            for (const fs::path& path : {dir, dir / "show.jpg", dir / "info.pkl"}) {
+            for (const fs::path& path :
+                 {dir, dir / entrystore::picture_file_name, dir / entrystore::record_file_name}) {
                 EXPECT_EQ(after.erase(path.string()), 1u) << path << " was not written";
             }
         }

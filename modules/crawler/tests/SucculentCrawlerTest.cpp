@@ -7,6 +7,7 @@
 #include "crawler/CrawlError.h"
 #include "crawler/RequestHeaders.h"
 #include "entrystore/DataDirLock.h"
+#include "entrystore/EntryFiles.h"
 #include "entrystore/EntryStore.h"
 #include "entrystore/RecordCodec.h"
 
@@ -87,14 +88,14 @@ TEST_F(SucculentCrawlerTest, WalksEveryPageStoringEachPlantInRequestOrder) {
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"Plant a1", "Plant a2", "Plant b1",
                                                        "Plant b2", "Plant c1"}));
     const std::optional<RecordValue> record =
-        decodeRecord(readFile(data_dir / "Plant b2" / "info.pkl"));
+        decodeRecord(readFile(data_dir / "Plant b2" / entrystore::record_file_name));
     ASSERT_TRUE(record.has_value());
     ASSERT_EQ(record->items.size(), 3u);
     EXPECT_EQ(record->items[0].text, "Plant b2");
     EXPECT_EQ(record->items[1].text, pictureUrl("b2"));
     ASSERT_EQ(record->items[2].items.size(), 11u);
     EXPECT_EQ(record->items[2].items[0].text, "繁殖: about b2");
-    EXPECT_EQ(readFile(data_dir / "Plant b2" / "show.jpg"), pictureOf("b2"));
+    EXPECT_EQ(readFile(data_dir / "Plant b2" / entrystore::picture_file_name), pictureOf("b2"));
 
     ASSERT_EQ(pauses.size(), 5u);
     for (const double pause : pauses) {
@@ -178,8 +179,10 @@ TEST_F(SucculentCrawlerTest, StopRequestEndsTheCrawlBetweenEntries) {
         EXPECT_EQ(storedNames(), test.stored);
         for (const std::string& name : test.stored) {
             const std::string id = name.substr(name.find(' ') + 1);
-            EXPECT_EQ(readFile(data_dir / name / "show.jpg"), pictureOf(id));
-            EXPECT_TRUE(decodeRecord(readFile(data_dir / name / "info.pkl")).has_value()) << name;
+            EXPECT_EQ(readFile(data_dir / name / entrystore::picture_file_name), pictureOf(id));
+            EXPECT_TRUE(
+                decodeRecord(readFile(data_dir / name / entrystore::record_file_name)).has_value())
+                << name;
         }
         EXPECT_EQ(requestedPaths().back(), test.last_request);
         const std::size_t requests = server.requests().size();
@@ -239,8 +242,8 @@ TEST_F(SucculentCrawlerTest, FailedPictureRequestLeavesTheStoredEntryUntouched) 
         SucculentCrawler crawler(settings());
         crawlAll(crawler);
     }
-    const std::string picture = readFile(data_dir / "Plant a1" / "show.jpg");
-    const std::string record = readFile(data_dir / "Plant a1" / "info.pkl");
+    const std::string picture = readFile(data_dir / "Plant a1" / entrystore::picture_file_name);
+    const std::string record = readFile(data_dir / "Plant a1" / entrystore::record_file_name);
 
     server.serve("/plants/a1.html", detailPage("changed"));
     server.on("/pictures/a1.jpg", [](const httplib::Request&, httplib::Response& response) {
@@ -249,8 +252,8 @@ TEST_F(SucculentCrawlerTest, FailedPictureRequestLeavesTheStoredEntryUntouched) 
     });
     SucculentCrawler crawler(settings());
     EXPECT_THROW(crawler.next(), CrawlError);
-    EXPECT_EQ(readFile(data_dir / "Plant a1" / "show.jpg"), picture);
-    EXPECT_EQ(readFile(data_dir / "Plant a1" / "info.pkl"), record);
+    EXPECT_EQ(readFile(data_dir / "Plant a1" / entrystore::picture_file_name), picture);
+    EXPECT_EQ(readFile(data_dir / "Plant a1" / entrystore::record_file_name), record);
 }
 
 TEST_F(SucculentCrawlerTest, StorageFailureEndsTheStep) {
@@ -259,7 +262,7 @@ TEST_F(SucculentCrawlerTest, StorageFailureEndsTheStep) {
     writeFile(data_dir / "Plant a2", "a plain file where the entry directory belongs");
     SucculentCrawler crawler(settings());
     EXPECT_THROW(crawler.next(), fs::filesystem_error);
-    EXPECT_TRUE(fs::exists(data_dir / "Plant a1" / "info.pkl"));
+    EXPECT_TRUE(fs::exists(data_dir / "Plant a1" / entrystore::record_file_name));
 }
 
 }  // namespace

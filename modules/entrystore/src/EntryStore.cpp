@@ -5,6 +5,7 @@
 
 #include "AtomicFile.h"
 #include "PlatformFiles.h"
+#include "entrystore/EntryFiles.h"
 #include "entrystore/RecordCodec.h"
 #include "files/OwnStatus.h"
 #include "files/RegularFile.h"
@@ -18,8 +19,8 @@ namespace entrystore {
 
 namespace {
 
-const fs::path picture_file = "show.jpg";
-const fs::path record_file = "info.pkl";
+const fs::path picture_file = picture_file_name;
+const fs::path record_file = record_file_name;
 
 // "/" and "\" would reach into another directory, NUL ends the name early, and ":" is how Windows
 // names a drive ("C:") or a stream ("a:b"). They are refused on every platform so that a collection

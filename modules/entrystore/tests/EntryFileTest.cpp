@@ -8,6 +8,7 @@
 
 #include "Files.h"
 #include "TempDir.h"
+#include "entrystore/EntryFiles.h"
 #include "entrystore/EntryStore.h"
 #include "entrystore/RecordCodec.h"
 #include "files/FileReader.h"
@@ -31,14 +32,14 @@ TEST(EntryFile, OpenReaderDoesNotStopASave) {
     const EntryStore store(root / "succulents");
     ASSERT_EQ(store.saveEntry(recordWith("旧"), "old picture"), EntryStore::SaveResult::saved);
     const fs::path entry = store.dataDir() / fs::u8path("玉露");
-    FileReader picture(entry / "show.jpg");
-    FileReader record(entry / "info.pkl");
+    FileReader picture(entry / entrystore::picture_file_name);
+    FileReader record(entry / entrystore::record_file_name);
 
     ASSERT_EQ(store.saveEntry(recordWith("新"), "new picture"), EntryStore::SaveResult::saved);
 
     EXPECT_EQ(picture.readAll(), "old picture");
     EXPECT_EQ(record.readAll(), encodeRecord(recordWith("旧")));
-    EXPECT_EQ(FileReader(entry / "show.jpg").readAll(), "new picture");
+    EXPECT_EQ(FileReader(entry / entrystore::picture_file_name).readAll(), "new picture");
     EXPECT_EQ(store.loadRecord("玉露"), recordWith("新").intro);
 }
 

@@ -18,6 +18,7 @@
 
 #include "Files.h"
 #include "TempDir.h"
+#include "entrystore/EntryFiles.h"
 #include "entrystore/RecordCodec.h"
 
 namespace fs = std::filesystem;
@@ -160,8 +161,8 @@ TEST(EntryStore, SavingTwiceReplacesBothFilesWhole) {
     const fs::path entry = fixture.data_dir / fs::u8path("玉露");
     // A second link stands for a reader that opened the old files: rewriting them in place would
     // show it a mix of old and new bytes, replacing them leaves it the old files whole.
-    fs::create_hard_link(entry / "show.jpg", fixture.root / "held.jpg");
-    fs::create_hard_link(entry / "info.pkl", fixture.root / "held.pkl");
+    fs::create_hard_link(entry / entrystore::picture_file_name, fixture.root / "held.jpg");
+    fs::create_hard_link(entry / entrystore::record_file_name, fixture.root / "held.pkl");
 
     ASSERT_EQ(store.saveEntry(recordNamed("玉露", "繁殖: 叶插"), "short"),
               EntryStore::SaveResult::saved);
@@ -169,9 +170,11 @@ TEST(EntryStore, SavingTwiceReplacesBothFilesWhole) {
     EXPECT_EQ(readFile(fixture.root / "held.jpg"), std::string(5000, 'a'));
     EXPECT_EQ(readFile(fixture.root / "held.pkl"), encodeRecord(recordNamed("玉露", "繁殖: 播种")));
     EXPECT_EQ(store.listNames(), std::vector<std::string>{"玉露"});
-    EXPECT_EQ(namesIn(entry), (std::set<std::string>{"show.jpg", "info.pkl"}));
-    EXPECT_EQ(readFile(entry / "show.jpg"), "short");
-    EXPECT_EQ(readFile(entry / "info.pkl"), encodeRecord(recordNamed("玉露", "繁殖: 叶插")));
+    EXPECT_EQ(namesIn(entry),
+              (std::set<std::string>{entrystore::picture_file_name, entrystore::record_file_name}));
+    EXPECT_EQ(readFile(entry / entrystore::picture_file_name), "short");
+    EXPECT_EQ(readFile(entry / entrystore::record_file_name),
+              encodeRecord(recordNamed("玉露", "繁殖: 叶插")));
 }
 
 TEST(EntryStore, CreatesAMissingDataDirectoryButNotItsParent) {
@@ -208,8 +211,9 @@ TEST(EntryStore, SymlinkInPlaceOfAnEntryDirectoryIsNeitherWrittenNorReadThrough)
     StoreFixture fixture;
     const fs::path elsewhere = fixture.root / "elsewhere";
     fs::create_directory(elsewhere);
-    writeFile(elsewhere / "show.jpg", "someone else's file");
-    writeFile(elsewhere / "info.pkl", encodeRecord(recordNamed("x", "繁殖: from elsewhere")));
+    writeFile(elsewhere / entrystore::picture_file_name, "someone else's file");
+    writeFile(elsewhere / entrystore::record_file_name,
+              encodeRecord(recordNamed("x", "繁殖: from elsewhere")));
     writeFile(elsewhere / ".show.jpg.tmp-0123456789abcdef", "looks like a leftover of ours");
     fs::create_directory_symlink(elsewhere, fixture.data_dir / "x");
     fs::create_directory_symlink(fixture.root / "nowhere", fixture.data_dir / "dangling");
@@ -232,10 +236,10 @@ TEST(EntryStore, LoadRecordReadsOnlyARegularFileOfAtMostOneMebibyte) {
     EntryRecord largest = recordNamed("a");
     largest.intro[10] += std::string((1 << 20) - encodeRecord(largest).size(), 'x');
     ASSERT_EQ(encodeRecord(largest).size(), 1u << 20);
-    writeFile(entry / "info.pkl", encodeRecord(largest));
+    writeFile(entry / entrystore::record_file_name, encodeRecord(largest));
     EXPECT_EQ(fixture.store.loadRecord("a"), largest.intro);
     largest.intro[10] += "x";
-    writeFile(entry / "info.pkl", encodeRecord(largest));
+    writeFile(entry / entrystore::record_file_name, encodeRecord(largest));
     EXPECT_EQ(fixture.store.loadRecord("a"), std::nullopt);
 
 #ifndef _WIN32
@@ -244,18 +248,18 @@ TEST(EntryStore, LoadRecordReadsOnlyARegularFileOfAtMostOneMebibyte) {
 
     // A symlink to a record elsewhere is not read either.
     writeFile(fixture.root / "record.pkl", encodeRecord(recordNamed("a")));
-    fs::remove(entry / "info.pkl");
-    fs::create_symlink(fixture.root / "record.pkl", entry / "info.pkl");
+    fs::remove(entry / entrystore::record_file_name);
+    fs::create_symlink(fixture.root / "record.pkl", entry / entrystore::record_file_name);
     EXPECT_EQ(fixture.store.loadRecord("a"), std::nullopt);
 
     // Opening a FIFO for reading waits for a writer that never comes.
-    fs::remove(entry / "info.pkl");
-    ASSERT_EQ(mkfifo((entry / "info.pkl").c_str(), 0600), 0);
+    fs::remove(entry / entrystore::record_file_name);
+    ASSERT_EQ(mkfifo((entry / entrystore::record_file_name).c_str(), 0600), 0);
     auto loaded = std::async(std::launch::async, [&] { return fixture.store.loadRecord("a"); });
     if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         ADD_FAILURE() << "reading a FIFO blocked";
         // A writer that comes and goes lets the blocked reader end.
-        close(open((entry / "info.pkl").c_str(), O_WRONLY | O_NONBLOCK));
+        close(open((entry / entrystore::record_file_name).c_str(), O_WRONLY | O_NONBLOCK));
     }
     EXPECT_EQ(loaded.get(), std::nullopt);
 #endif
@@ -386,7 +390,8 @@ TEST(EntryStore, ListsEverythingInTheDataDirectory) {
     EXPECT_EQ(names, (std::vector<std::string>{"notes.txt", "熊童子", "玉露"}));
     // A directory without its files still counts; a plain file does not.
     EXPECT_TRUE(store.hasEntry("熊童子"));
-    EXPECT_EQ(store.picturePath("熊童子"), fixture.data_dir / fs::u8path("熊童子") / "show.jpg");
+    EXPECT_EQ(store.picturePath("熊童子"),
+              fixture.data_dir / fs::u8path("熊童子") / entrystore::picture_file_name);
     EXPECT_FALSE(store.hasEntry("notes.txt"));
 
     EXPECT_THROW(EntryStore(fixture.root / "missing").listNames(), fs::filesystem_error);
@@ -419,7 +424,8 @@ TEST(EntryStore, NextSaveRemovesTemporariesOfAnInterruptedOne) {
     writeFile(entry / "notes.txt", "not ours to remove");
 
     ASSERT_EQ(fixture.store.saveEntry(recordNamed("玉露"), picture), EntryStore::SaveResult::saved);
-    EXPECT_EQ(namesIn(entry), (std::set<std::string>{"show.jpg", "info.pkl", "notes.txt"}));
+    EXPECT_EQ(namesIn(entry), (std::set<std::string>{entrystore::picture_file_name,
+                                                     entrystore::record_file_name, "notes.txt"}));
 }
 
 TEST(EntryStore, FailedReplacementKeepsEarlierFilesAndLeavesNoTemporary) {
@@ -429,8 +435,11 @@ TEST(EntryStore, FailedReplacementKeepsEarlierFilesAndLeavesNoTemporary) {
         std::set<std::string> files_after;
     };
     const std::vector<Case> cases = {
-        {"show.jpg", {"show.jpg"}},  // the record is not written after the picture fails
-        {"info.pkl", {"show.jpg", "info.pkl"}},  // the picture written before the failure stays
+        {entrystore::picture_file_name,
+         {entrystore::picture_file_name}},  // the record is not written after the picture fails
+        {entrystore::record_file_name,
+         {entrystore::picture_file_name,
+          entrystore::record_file_name}},  // the picture written before the failure stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blocked);
@@ -442,8 +451,8 @@ TEST(EntryStore, FailedReplacementKeepsEarlierFilesAndLeavesNoTemporary) {
         EXPECT_THROW(fixture.store.saveEntry(recordNamed("a"), picture), fs::filesystem_error);
         EXPECT_EQ(namesIn(entry), c.files_after);
         EXPECT_TRUE(fs::exists(entry / c.blocked / "keep"));
-        if (fs::is_regular_file(entry / "show.jpg")) {
-            EXPECT_EQ(readFile(entry / "show.jpg"), picture);
+        if (fs::is_regular_file(entry / entrystore::picture_file_name)) {
+            EXPECT_EQ(readFile(entry / entrystore::picture_file_name), picture);
         }
     }
 }
@@ -471,13 +480,13 @@ TEST(EntryStore, LoadRecordReportsEveryUnusableRecordAsMissing) {
         StoreFixture fixture;
         fs::create_directory(fixture.data_dir / "a");
         if (c.info_pkl) {
-            writeFile(fixture.data_dir / "a" / "info.pkl", *c.info_pkl);
+            writeFile(fixture.data_dir / "a" / entrystore::record_file_name, *c.info_pkl);
         }
         EXPECT_EQ(fixture.store.loadRecord("a"), c.lines);
     }
 
     StoreFixture fixture;
-    fs::create_directories(fixture.data_dir / "a" / "info.pkl");
+    fs::create_directories(fixture.data_dir / "a" / entrystore::record_file_name);
     EXPECT_EQ(fixture.store.loadRecord("a"), std::nullopt);
     EXPECT_EQ(fixture.store.loadRecord("missing"), std::nullopt);
 }

@@ -10,6 +10,7 @@
 #include "text/Utf8.h"
 
 using text::appendUtf8;
+using text::countCodePoints;
 using text::decodeUtf8;
 using text::utf8Length;
 
@@ -25,12 +26,6 @@ char32_t asWritten(char32_t character) {
 
 char32_t asFolded(char32_t character) {
     return han::simplifiedOf(foldCase(asWritten(character)));
-}
-
-std::size_t codePoints(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u;
-    }));
 }
 
 // What a word's match costs beyond finding it, in the finder's steps: keeping it and walking it
@@ -381,8 +376,8 @@ DescriptionIndex::MatchedLine DescriptionIndex::line(const Match& match) const {
     const std::size_t begin = previous == std::string_view::npos ? 0 : previous + 1;
     const std::size_t end = all.find('\n', match.begin);
     MatchedLine found;
-    found.match_begin = codePoints(all.substr(begin, match.begin - begin));
-    found.match_length = codePoints(all.substr(match.begin, match.size));
+    found.match_begin = countCodePoints(all.substr(begin, match.begin - begin));
+    found.match_length = countCodePoints(all.substr(match.begin, match.size));
     const auto kept = std::lower_bound(
         written.begin(), written.end(), begin,
         [](const Written& line, std::size_t position) { return line.folded_begin < position; });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "namesearch/DescriptionIndex.h"
+#include "text/Utf8.h"
 
 namespace namesearch {
 
@@ -142,10 +143,7 @@ TEST(DescriptionIndexTest, EveryWordIsFoundAsFarAsTheWorkReaches) {
             const std::string& name = record.first;
             const auto& lines = record.second;
             const bool every = std::all_of(words.begin(), words.end(), [&](std::string_view word) {
-                const auto characters = std::count_if(word.begin(), word.end(), [](char byte) {
-                    return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u;
-                });
-                return characters >= 2 &&
+                return text::countCodePoints(word) >= 2 &&
                        (name.find(word) != std::string::npos ||
                         std::any_of(lines->begin(), lines->end(), [word](const std::string& line) {
                             return line.find(word) != std::string::npos;

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "AmpleBudget.h"
+#include "ColourNear.h"
 #include "HostilePictures.h"
 #include "PictureMakers.h"
 #include "jpeg/JpegCodec.h"
@@ -37,12 +38,6 @@ QImage rendered(const std::string& picture) {
     const std::string jpeg = renderPanelJpeg(picture, 300);
     return QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                             static_cast<int>(jpeg.size()), "JPEG");
-}
-
-bool near(QColor actual, QColor expected, int tolerance = 16) {
-    return std::abs(actual.red() - expected.red()) <= tolerance &&
-           std::abs(actual.green() - expected.green()) <= tolerance &&
-           std::abs(actual.blue() - expected.blue()) <= tolerance;
 }
 
 // A palette of one fully transparent colour: a PNG with a palette and its transparency chunk.

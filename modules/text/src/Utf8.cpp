@@ -1,5 +1,7 @@
 #include "text/Utf8.h"
 
+#include <algorithm>
+
 namespace text {
 
 namespace {
@@ -27,23 +29,32 @@ bool inRange(unsigned char lead, unsigned char second) {
 
 // The length of the well-formed sequence that starts at `pos`, or 0 when none does.
 std::size_t wellFormedLength(std::string_view bytes, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(bytes[pos]);
-    const std::size_t length = utf8SequenceLength(lead);
-    if (length == 0 || length > bytes.size() - pos) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (!isUtf8Continuation(static_cast<unsigned char>(bytes[pos + i]))) {
-            return 0;
-        }
-    }
-    if (length > 1 && !inRange(lead, static_cast<unsigned char>(bytes[pos + 1]))) {
+    const std::size_t length = utf8SequenceAt(bytes, pos).length;
+    if (length > 1 && !inRange(static_cast<unsigned char>(bytes[pos]),
+                               static_cast<unsigned char>(bytes[pos + 1]))) {
         return 0;
     }
     return length;
 }
 
 }  // namespace
+
+std::size_t countCodePoints(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+        return !isUtf8Continuation(static_cast<unsigned char>(byte));
+    }));
+}
+
+std::size_t utf16Length(std::string_view text, std::size_t code_points) {
+    std::size_t units = 0;
+    for (std::size_t at = 0; code_points > 0 && at < text.size(); --code_points) {
+        const std::size_t length =
+            std::max<std::size_t>(utf8SequenceLength(static_cast<unsigned char>(text[at])), 1);
+        units += length == 4 ? 2 : 1;
+        at += length;
+    }
+    return units;
+}
 
 bool isValidUtf8(std::string_view bytes) {
     std::size_t pos = 0;

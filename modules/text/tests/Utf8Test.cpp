@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "text/Utf8.h"
@@ -27,6 +28,46 @@ TEST(Utf8, ContinuationBytesAreTenXxxxxx) {
     for (int byte = 0; byte < 256; ++byte) {
         EXPECT_EQ(isUtf8Continuation(static_cast<unsigned char>(byte)), byte >= 0x80 && byte < 0xC0)
             << std::hex << byte;
+    }
+}
+
+// Lenient: the bits decide, the validator judges the ranges; a cut or broken sequence reads as
+// none.
+TEST(Utf8, SequenceAtDecodesWhatTheBitsSayOrNothing) {
+    const struct {
+        std::string bytes;
+        std::size_t at;
+        char32_t code_point;
+        std::size_t length;
+    } cases[] = {
+        {"a", 0, U'a', 1},
+        {"x\xE5\xA4\x9A", 1, U'\u591A', 3},
+        {"\xF0\x9F\x8C\xB5", 0, U'\U0001F335', 4},
+        {"\xC0\x80", 0, 0, 2},              // overlong, read as its bits
+        {"\xED\xA0\x80", 0, 0xD800, 3},     // a surrogate, likewise
+        {"\xE5\xA4", 0, 0, 0},              // the text ends inside the sequence
+        {"\xE5\x41\x9A", 0, 0, 0},          // a continuation byte is missing
+        {"\xA4", 0, 0, 0},                  // a continuation byte opens nothing
+        {"\xF8\x80\x80\x80\x80", 0, 0, 0},  // no such length
+    };
+    for (const auto& c : cases) {
+        const Utf8Sequence sequence = utf8SequenceAt(c.bytes, c.at);
+        EXPECT_EQ(sequence.length, c.length) << c.bytes;
+        if (c.length != 0) {
+            EXPECT_EQ(sequence.code_point, c.code_point) << c.bytes;
+        }
+    }
+}
+
+TEST(Utf8, CountsAndUtf16LengthsFollowTheCodePoints) {
+    const std::string text =
+        "a\xE5\xA4\x9A\xF0\x9F\x8C\xB5"
+        "b";  // a, U+591A, U+1F335, b
+    EXPECT_EQ(countCodePoints(text), 4u);
+    EXPECT_EQ(countCodePoints(""), 0u);
+    const std::size_t units[] = {0, 1, 2, 4, 5, 5};  // the cactus takes a surrogate pair
+    for (std::size_t code_points = 0; code_points < std::size(units); ++code_points) {
+        EXPECT_EQ(utf16Length(text, code_points), units[code_points]) << code_points;
     }
 }
 

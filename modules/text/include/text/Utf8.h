@@ -22,6 +22,39 @@ constexpr std::size_t utf8SequenceLength(unsigned char lead) {
                                    : 0;
 }
 
+// A sequence read from UTF-8: its code point and its length in bytes.
+struct Utf8Sequence {
+    char32_t code_point = 0;
+    std::size_t length = 0;
+};
+
+// The sequence that starts at `at`, or a length of 0 when the lead byte announces none, the text
+// ends before the sequence does or a continuation byte is missing. Lenient as utf8SequenceLength
+// is: an overlong or out-of-range sequence reads as what its bits say.
+constexpr Utf8Sequence utf8SequenceAt(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = utf8SequenceLength(lead);
+    if (length == 0 || length > text.size() - at) {
+        return {};
+    }
+    char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if (!isUtf8Continuation(next)) {
+            return {};
+        }
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    return {code, length};
+}
+
+// The code points of well-formed UTF-8: the bytes that open a sequence.
+std::size_t countCodePoints(std::string_view text);
+
+// The UTF-16 units (what a QString counts) of the first `code_points` code points of well-formed
+// UTF-8, or of all of it when it holds fewer.
+std::size_t utf16Length(std::string_view text, std::size_t code_points);
+
 // Strict UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view bytes);
 
