@@ -97,4 +97,5 @@ else
     echo "No python3 with Pillow and lxml (apt-get install python3-pil python3-lxml): peers skipped." >&2
 fi
 
-python3 bench/report.py "$results"
+# The table goes to the terminal and, as written, to docs/performance.md.
+python3 bench/report.py "$results" docs/performance.md
