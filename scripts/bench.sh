@@ -11,6 +11,9 @@ scripts/install-deps.sh libxtst-dev libxdamage-dev xvfb
 build=build/bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
+# The key probe is defined only where XTest and XDamage are found, so the preset can't name it.
+cmake --build "$build" --target halvorin_key_probe >/dev/null 2>&1 ||
+    echo "The key probe did not build: its rows will be missing." >&2
 
 bench="$build/bench/halvorin_bench"
 inputs="$build/inputs"
