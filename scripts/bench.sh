@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# XTest, XDamage and a virtual X server for the key-to-repaint probe.
-scripts/install-deps.sh libxtst-dev libxdamage-dev xvfb
+# XTest, XDamage and a virtual X server for the key-to-repaint probe; Pillow and lxml for the peers.
+scripts/install-deps.sh libxtst-dev libxdamage-dev xvfb python3-pil python3-lxml
 build=build/bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
