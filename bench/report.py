@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Prints the one table of scripts/bench.sh from the JSON files in its results directory.
+"""Prints the one table of scripts/bench.sh from the JSON files in its results directory and,
+given a second argument, writes it there as Markdown (docs/performance.md).
 
 Rows held against a peer come from the rounds in which they took turns with it (paired_N.json
 beside picture_peer_N.json and parse_peer_N.json): the times are medians over the rounds, and the
@@ -344,6 +345,20 @@ def main():
                              f"<= {PICTURE_CPU_TARGET_MS} ms, {PICTURE_PEAK_TARGET_MB} MB",
                              "yes" if met else "no"))
 
+    context = bench.get("context", {})
+    load_average = ", ".join(f"{value:.2f}" for value in context.get("load_avg", []))
+    versions = ", ".join(f"{key} {value}" for key, value in peer_versions(results).items())
+    note = (f"{context.get('num_cpus', '?')} CPUs, load average {load_average or '?'} at the start. "
+            "Times per iteration: medians of 5 repetitions; * medians of "
+            f"{len(turns)} short turns taken alternately with the peer, ratio the median of theirs. Start-up and memory: medians of {startup.get('runs', '?') if os.path.exists(startup_path) else '?'} "
+            f"starts; against the floor, medians of {floor_rounds(results) or '?'} alternating pairs, ratio the median of each pair's (min-max). † Keys: medians of alternating turns with the floor completer on X servers, ratio the "
+            f"median of theirs. Pictures: the least CPU time of 3 runs, each in a fresh process, and the highest peak. Peers: {versions or 'not run'}.")
+    print_table(header, rows, note)
+    if len(sys.argv) > 2:
+        write_markdown(sys.argv[2], header, rows, note, context.get("date", ""))
+
+
+def print_table(header, rows, note):
     widths = [max(len(str(row[i])) for row in [header] + rows) for i in range(len(header))]
     rule = "  ".join("-" * width for width in widths)
     print(rule)
@@ -353,14 +368,27 @@ def main():
         if index == 0:
             print(rule)
     print(rule)
-    context = bench.get("context", {})
-    load_average = ", ".join(f"{value:.2f}" for value in context.get("load_avg", []))
-    versions = ", ".join(f"{key} {value}" for key, value in peer_versions(results).items())
-    print(f"{context.get('num_cpus', '?')} CPUs, load average {load_average or '?'} at the start. "
-          "Times per iteration: medians of 5 repetitions; * medians of "
-          f"{len(turns)} short turns taken alternately with the peer, ratio the median of theirs. Start-up and memory: medians of {startup.get('runs', '?') if os.path.exists(startup_path) else '?'} "
-          f"starts; against the floor, medians of {floor_rounds(results) or '?'} alternating pairs, ratio the median of each pair's (min-max). † Keys: medians of alternating turns with the floor completer on X servers, ratio the "
-          f"median of theirs. Pictures: the least CPU time of 3 runs, each in a fresh process, and the highest peak. Peers: {versions or 'not run'}.")
+    print(note)
+
+
+def write_markdown(path, header, rows, note, date):
+    """The same table as docs/performance.md, which only this script writes."""
+    def line(cells):
+        return "| " + " | ".join(str(cell).replace("|", "\\|") for cell in cells) + " |\n"
+
+    with open(path, "w") as out:
+        out.write("# Performance\n\n")
+        out.write("Written by `scripts/bench.sh` (through `bench/report.py`); do not edit it by hand. "
+                  "Run `scripts/bench.sh` again to bring it up to date. Each row's name is the "
+                  "benchmark or probe that measures it; the comments at the program's bounds name "
+                  "these rows.\n\n")
+        if date:
+            out.write(f"Measured {date}.\n\n")
+        out.write(line(header))
+        out.write(line(["---"] + ["--:"] * (len(header) - 1)))
+        for row in rows:
+            out.write(line(row))
+        out.write(f"\n{note}\n")
 
 
 if __name__ == "__main__":

@@ -6,11 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# XTest, XDamage and a virtual X server for the key-to-repaint probe.
-scripts/install-deps.sh libxtst-dev libxdamage-dev xvfb
+# XTest, XDamage and a virtual X server for the key-to-repaint probe; Pillow and lxml for the peers.
+scripts/install-deps.sh libxtst-dev libxdamage-dev xvfb python3-pil python3-lxml
 build=build/bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
+# The key probe is defined only where XTest and XDamage are found, so the preset can't name it.
+cmake --build "$build" --target halvorin_key_probe >/dev/null 2>&1 ||
+    echo "The key probe did not build: its rows will be missing." >&2
 
 bench="$build/bench/halvorin_bench"
 inputs="$build/inputs"
@@ -97,4 +100,5 @@ else
     echo "No python3 with Pillow and lxml (apt-get install python3-pil python3-lxml): peers skipped." >&2
 fi
 
-python3 bench/report.py "$results"
+# The table goes to the terminal and, as written, to docs/performance.md.
+python3 bench/report.py "$results" docs/performance.md

@@ -33,10 +33,11 @@ enum Rank {
 // Matching through readings and comparing simplified forms step through a name's characters one by
 // one; a keystroke may take this many steps (a character costs one, and one more per reading, for
 // each kind of path it moves; simplifying costs a few per byte). A listing of the longest names,
-// each character read several ways or traditional, would otherwise cost half a second; the names
-// past it are matched by their text alone. 100,000 names of a few characters each take a fifth of
-// it at most, and the costliest names about 4 ms, which leaves the description search and the
-// popup room within a frame (the key probe's worst_names_and_lines row).
+// each character read several ways or traditional, would otherwise stall typing; the names past it
+// are matched by their text alone. It protects the frame a keystroke has: the costliest names leave
+// the description search and the popup room within it (BM_ProposeWorstKeystroke and the key
+// probe's worst_names_and_lines row), while names of the website's shape stay well within it
+// (BM_ProposeKeystroke).
 constexpr std::size_t work_per_keystroke = 1'000'000;
 // What simplifying a name costs per byte, in those steps.
 constexpr std::size_t simplifying_work = 4;

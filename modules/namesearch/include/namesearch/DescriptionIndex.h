@@ -35,10 +35,11 @@ public:
     static constexpr std::size_t max_text_bytes = 48 * 1024 * 1024;
     // Fewer typed characters would match nearly every line.
     static constexpr std::size_t min_typed_characters = 2;
-    // The work a keystroke's search may spend (TextFinder's steps, each about a nanosecond): text
-    // made to be slow, filled to the bounds above, would take 50 ms to search whole, so the
-    // search gives up after this much (BM_FindWorstDescriptionCapped, and the key probe's worst
-    // row), and 100,000 records of the website's take a small share of it.
+    // The work a keystroke's search may spend (TextFinder's steps): text made to be slow, filled
+    // to the bounds above, would take many frames to search whole (BM_FindWorstDescription), so
+    // the search gives up after this much (BM_FindWorstDescriptionCapped, and the key probe's
+    // worst rows), while 100,000 records of the website's are searched whole within it
+    // (BM_Keystroke/100000's `whole` counter).
     static constexpr std::size_t work_per_keystroke = 4'000'000;
 
     // An entry's lines, or nullopt when its record can't be read.
