@@ -116,7 +116,8 @@ std::vector<std::vector<std::string>> demoSiteDescriptions() {
         std::filesystem::path(HALVORIN_SOURCE_DIR) / "resources" / "demo-site" / "duorou" / "html";
     std::vector<std::vector<std::string>> descriptions;
     for (const auto& page : std::filesystem::directory_iterator(pages)) {
-        descriptions.push_back(parseDetailPage(HtmlDocument::parse(decodeGbk(readFile(page.path())))));
+        descriptions.push_back(
+            parseDetailPage(HtmlDocument::parse(decodeGbk(readFile(page.path())))));
     }
     if (descriptions.empty()) {
         throw std::runtime_error("no demo site pages in " + pages.string());

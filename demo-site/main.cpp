@@ -191,8 +191,7 @@ int serve(const Options& options) {
     server.set_keep_alive_timeout(keep_alive_seconds);
     const int port = bindServer(server, options.port);
     if (port < 0) {
-        std::cerr << "Halvorin-demo-site: cannot listen on " << host << ':' << options.port
-                  << '\n';
+        std::cerr << "Halvorin-demo-site: cannot listen on " << host << ':' << options.port << '\n';
         return 1;
     }
     const std::string site = "http://" + std::string(host) + ':' + std::to_string(port);

@@ -6,8 +6,8 @@
 //
 // Usage: Halvorin-launcher [arguments for Halvorin.exe]
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <exception>
 #include <filesystem>
@@ -69,7 +69,8 @@ private:
 // Found through the shell, as Windows defines it for the user, never through the environment.
 fs::path localAppData() {
     wchar_t* raw = nullptr;
-    const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &raw);
+    const HRESULT result =
+        SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &raw);
     // Freed whether or not the call succeeded, as the shell asks.
     const std::unique_ptr<wchar_t, TaskMemoryFreer> owned(raw);
     if (FAILED(result)) {
@@ -82,7 +83,8 @@ fs::path localAppData() {
 fs::path installFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) {
             throw LaunchError(L"Finding the launcher's folder", systemText(GetLastError()));
         }

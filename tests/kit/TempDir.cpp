@@ -11,7 +11,8 @@ TempDir::TempDir() {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = fs::temp_directory_path() / ("halvorin-test-" + std::to_string(random()));
+        fs::path candidate =
+            fs::temp_directory_path() / ("halvorin-test-" + std::to_string(random()));
         if (fs::create_directory(candidate)) {
             directory = candidate;
             return;

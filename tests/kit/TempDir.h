@@ -11,7 +11,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return directory; }
-    std::filesystem::path operator/(const std::filesystem::path& relative) const { return directory / relative; }
+    std::filesystem::path operator/(const std::filesystem::path& relative) const {
+        return directory / relative;
+    }
 
 private:
     std::filesystem::path directory;

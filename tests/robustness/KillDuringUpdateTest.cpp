@@ -115,8 +115,8 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> startChild(const fs::path& data) {
-        return std::make_unique<ChildProcess>(CRAWL_CHILD_BINARY,
-                                              std::vector<std::string>{server.root(), data.u8string()});
+        return std::make_unique<ChildProcess>(
+            CRAWL_CHILD_BINARY, std::vector<std::string>{server.root(), data.u8string()});
     }
 
     // One whole update, left to finish.

@@ -123,8 +123,8 @@ void RawServer::resetOnClose(Socket socket) {
     linger abort_on_close{};
     abort_on_close.l_onoff = 1;
     abort_on_close.l_linger = 0;
-    setsockopt(native(socket), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort_on_close),
-               sizeof abort_on_close);
+    setsockopt(native(socket), SOL_SOCKET, SO_LINGER,
+               reinterpret_cast<const char*>(&abort_on_close), sizeof abort_on_close);
 }
 
 void RawServer::serve() {

@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include <QAction>
-#include <QMenu>
 #include <QDir>
+#include <QMenu>
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTest>

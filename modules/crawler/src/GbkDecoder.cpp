@@ -35,8 +35,8 @@ std::vector<Utf8Char> buildPairTable() {
     for (unsigned lead = first_lead; lead <= last_lead; ++lead) {
         for (unsigned trail = 0; trail < 256; ++trail) {
             char out[16];
-            const std::size_t produced = converter.convertPair(static_cast<unsigned char>(lead),
-                                                               static_cast<unsigned char>(trail), out);
+            const std::size_t produced = converter.convertPair(
+                static_cast<unsigned char>(lead), static_cast<unsigned char>(trail), out);
             // Only a pair that becomes exactly one character counts; anything else is invalid.
             if (produced == 0 ||
                 utf8SequenceLength(static_cast<unsigned char>(out[0])) != produced) {

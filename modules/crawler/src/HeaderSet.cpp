@@ -27,9 +27,9 @@ HeaderSet::HeaderSet(std::initializer_list<Entry> entries) {
 }
 
 void HeaderSet::set(std::string name, std::string value) {
-    const auto existing = std::find_if(header_entries.begin(), header_entries.end(), [&](const Entry& entry) {
-        return sameName(entry.first, name);
-    });
+    const auto existing =
+        std::find_if(header_entries.begin(), header_entries.end(),
+                     [&](const Entry& entry) { return sameName(entry.first, name); });
     if (existing == header_entries.end()) {
         header_entries.emplace_back(std::move(name), std::move(value));
     } else {
@@ -38,9 +38,9 @@ void HeaderSet::set(std::string name, std::string value) {
 }
 
 std::optional<std::string> HeaderSet::get(std::string_view name) const {
-    const auto found = std::find_if(header_entries.begin(), header_entries.end(), [&](const Entry& entry) {
-        return sameName(entry.first, name);
-    });
+    const auto found =
+        std::find_if(header_entries.begin(), header_entries.end(),
+                     [&](const Entry& entry) { return sameName(entry.first, name); });
     if (found == header_entries.end()) {
         return std::nullopt;
     }

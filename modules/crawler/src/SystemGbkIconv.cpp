@@ -32,7 +32,8 @@ std::size_t SystemGbk::convertPair(unsigned char lead, unsigned char trail, char
     char* out_ptr = out;
     std::size_t out_left = 16;
     iconv(converterOf(converter), nullptr, nullptr, nullptr, nullptr);
-    const std::size_t result = iconv(converterOf(converter), &in_ptr, &in_left, &out_ptr, &out_left);
+    const std::size_t result =
+        iconv(converterOf(converter), &in_ptr, &in_left, &out_ptr, &out_left);
     if (result == static_cast<std::size_t>(-1) || in_left != 0) {
         return 0;
     }

@@ -11,7 +11,6 @@ namespace crawler {
 
 namespace {
 
-
 // Bytes that can't appear raw in a request line: controls, blanks, everything outside ASCII, and
 // the ASCII characters that RFC 3986 never allows unencoded. Reserved delimiters such as '/', '?',
 // '&', '[' and ']' keep their meaning and stay as they are.

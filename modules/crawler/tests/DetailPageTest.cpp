@@ -93,20 +93,20 @@ TEST(DetailPageTest, FollowsTheRulesEachFixturePageShows) {
         // A cell with no text gives "未知" (the temperature its bare label); a cell that starts
         // with an element gives the text after it.
         {"detail_cells_first_text.html", with_blocks({"繁殖: 未知", "易活度: ⭐⭐⭐", "季节: 夏型",
-                                                     "温度: ", "日照: ☀☀☀☀", "浇水量: 💧"})},
+                                                      "温度: ", "日照: ☀☀☀☀", "浇水量: 💧"})},
         // A block of child elements only gives "未知"; a line break before the first child is
         // the text; entities arrive decoded.
         {"detail_blocks_first_text.html",
          with_rows({"日照说明: 全日照", "浇水说明: 少浇水", "大类/属: 未知", "中文种名: \n",
-                   "英文学名: Lithops\u00A0pseudotruncatella"})},
+                    "英文学名: Lithops\u00A0pseudotruncatella"})},
         // Blocks before and after the main box count; "pt5 clearfix" is no block.
         {"detail_blocks_outside_main_box.html",
          with_rows({"日照说明: 侧栏的日照", "浇水说明: 少浇水", "大类/属: 番杏科",
-                   "中文种名: 页脚区块", "英文学名: 多余区块"})},
+                    "中文种名: 页脚区块", "英文学名: 多余区块"})},
         // Bytes that are no GBK text reach the line as U+FFFD.
         {"detail_invalid_gbk.html",
          with_blocks({"繁殖: 叶插\uFFFD \uFFFD", "易活度: ⭐⭐⭐", "季节: 夏型", "温度: 10～30℃",
-                     "日照: ☀☀☀☀", "浇水量: 💧"})},
+                      "日照: ☀☀☀☀", "浇水量: 💧"})},
     };
     for (const auto& [fixture, expected] : cases) {
         EXPECT_EQ(readFixturePage(fixture), expected) << fixture;

@@ -46,8 +46,7 @@ public:
         const std::string dir = data_dir.string();
         char* const argv[] = {const_cast<char*>(LOCK_HOLDER_BINARY), const_cast<char*>(dir.c_str()),
                               nullptr};
-        const int spawned =
-            posix_spawn(&pid, LOCK_HOLDER_BINARY, &actions, nullptr, argv, environ);
+        const int spawned = posix_spawn(&pid, LOCK_HOLDER_BINARY, &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(input[0]);
         close(output[1]);

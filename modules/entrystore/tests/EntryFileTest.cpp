@@ -44,8 +44,8 @@ TEST(EntryFile, OpenReaderDoesNotStopASave) {
 }
 
 // The same race left to the scheduler: queries read the entry over and over while saves replace it.
-// A query may find the entry's file missing only on Windows without rename-over-open support, for the
-// moment between the two renames that stand in for it there.
+// A query may find the entry's file missing only on Windows without rename-over-open support, for
+// the moment between the two renames that stand in for it there.
 TEST(EntryFile, SavesAndQueriesOfOneEntryRunSideBySide) {
     TempDir root;
     const EntryStore store(root / "succulents");
@@ -73,7 +73,8 @@ TEST(EntryFile, SavesAndQueriesOfOneEntryRunSideBySide) {
     });
     for (int save = 1; save <= 200; ++save) {
         const std::size_t v = static_cast<std::size_t>(save % 2);
-        EXPECT_NO_THROW(store.saveEntry(recordWith(std::to_string(v)), pictures[v])) << "save " << save;
+        EXPECT_NO_THROW(store.saveEntry(recordWith(std::to_string(v)), pictures[v]))
+            << "save " << save;
     }
     saving = false;
     query.join();

@@ -34,8 +34,8 @@ public:
     explicit ReadingMatcher(std::u32string_view typed);
 
     // `name` folded, as well-formed UTF-8. Matches worse than `worst` are not looked for. Each
-    // character costs `work` a unit per reading and path kind it is tried for; when `work` runs out,
-    // the name and every later one read as matching none.
+    // character costs `work` a unit per reading and path kind it is tried for; when `work` runs
+    // out, the name and every later one read as matching none.
     ReadingMatch match(std::string_view name, ReadingMatch worst, std::size_t& work) const;
 
 private:

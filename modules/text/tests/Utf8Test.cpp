@@ -16,8 +16,7 @@ TEST(Utf8, SequenceLengthFollowsTheLeadBytesHighBits) {
     } cases[] = {
         {0x00, 1}, {0x7F, 1},  // ASCII
         {0x80, 0}, {0xBF, 0},  // continuation bytes open nothing
-        {0xC0, 2}, {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF7, 4},
-        {0xF8, 0}, {0xFF, 0},
+        {0xC0, 2}, {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF7, 4}, {0xF8, 0}, {0xFF, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(utf8SequenceLength(c.lead), c.length) << std::hex << int{c.lead};
