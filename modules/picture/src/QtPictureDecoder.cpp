@@ -47,7 +47,7 @@ QImage readBmp(std::string_view bytes) {
 struct QtFormat {
     const char* name;
     DeclaredSize (*declared)(std::string_view);
-    QImage (*readEssentials)(std::string_view);
+    QImage (*read_essentials)(std::string_view);
 };
 
 QtFormat qtFormat(PictureFormat format) {
@@ -95,7 +95,7 @@ DecodedPicture fourBands(QImage image) {
 DecodedPicture decodeWithQt(std::string_view bytes, PictureFormat format) {
     const QtFormat qt = qtFormat(format);
     refusePastBounds(qt.declared(bytes), qt.name);
-    QImage image = qt.readEssentials(bytes);
+    QImage image = qt.read_essentials(bytes);
     if (image.format() == QImage::Format_Grayscale8) {
         return grey(std::move(image));
     }
