@@ -246,23 +246,40 @@ const bool keystrokes_registered = [] {
     return true;
 }();
 
+// The real window over a collection of name_count entries, shown, its field focused and the
+// collection listed.
+class ListedWindow {
+public:
+    ListedWindow() : inside(stocked(site)) {
+        auto* completer = window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
+        bool listed = false;
+        QObject::connect(completer, &NameCompleter::namesRefreshed, [&listed] { listed = true; });
+        window.show();
+        field()->setFocus();
+        completer->refresh();
+        while (!listed) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+    }
+
+    QLineEdit* field() const { return window.findChild<QLineEdit*>(QStringLiteral("line_edit")); }
+
+private:
+    static std::filesystem::path stocked(const BenchSite& site) {
+        storeCollection(site, collectionOf(name_count));
+        return site.root();
+    }
+
+    const BenchSite site;
+    const CurrentDirectory inside;
+    Halvorin window;
+};
+
 // A keystroke in the real window, from the input method's commit to the popup laid out over its
 // rows: what the completer and the popup's list add to the model's own work.
 void BM_KeystrokeInWindow(benchmark::State& state, const QString& typed) {
-    const BenchSite site;
-    storeCollection(site, collectionOf(name_count));
-    const CurrentDirectory inside(site.root());
-    Halvorin window;
-    auto* completer = window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
-    bool listed = false;
-    QObject::connect(completer, &NameCompleter::namesRefreshed, [&listed] { listed = true; });
-    window.show();
-    auto* field = window.findChild<QLineEdit*>(QStringLiteral("line_edit"));
-    field->setFocus();
-    completer->refresh();
-    while (!listed) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
+    const ListedWindow window;
+    QLineEdit* field = window.field();
     for (auto _ : state) {
         field->clear();
         QInputMethodEvent commit;
@@ -281,20 +298,8 @@ BENCHMARK_CAPTURE(BM_KeystrokeInWindow, no_match, QStringLiteral("冬季需要�
 
 // Down in the empty field, to the popup laid out over the whole collection.
 void BM_BrowseInWindow(benchmark::State& state) {
-    const BenchSite site;
-    storeCollection(site, collectionOf(name_count));
-    const CurrentDirectory inside(site.root());
-    Halvorin window;
-    auto* completer = window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
-    bool listed = false;
-    QObject::connect(completer, &NameCompleter::namesRefreshed, [&listed] { listed = true; });
-    window.show();
-    auto* field = window.findChild<QLineEdit*>(QStringLiteral("line_edit"));
-    field->setFocus();
-    completer->refresh();
-    while (!listed) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
+    const ListedWindow window;
+    QLineEdit* field = window.field();
     QWidget* popup = field->completer()->popup();
     for (auto _ : state) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
