@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "CompletionFixture.h"
 #include "Files.h"
 #include "NameCompleter.h"
 #include "PictureMakers.h"
@@ -49,18 +50,8 @@ QStringList rowsWithLines(const QAbstractItemModel& model) {
     return found;
 }
 
-class CompletionTest : public ::testing::Test, public WindowFixture {
+class CompletionTest : public ::testing::Test, public CompletionFixture {
 protected:
-    // Shows the window with the focus in the name field, once the collection has been listed.
-    void open(Halvorin& window) {
-        QSignalSpy listed(completer(window), &NameCompleter::namesRefreshed);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        field(window)->setFocus();
-        ASSERT_TRUE(listed.count() > 0 || listed.wait(10'000));
-    }
-
     // Moves the focus away and back, as a user does between two look-ups.
     void refocus(Halvorin& window) {
         QSignalSpy listed(completer(window), &NameCompleter::namesRefreshed);
@@ -69,15 +60,6 @@ protected:
         ASSERT_TRUE(listed.wait(10'000));
     }
 
-    static QLineEdit* field(const Halvorin& window) {
-        return widget<QLineEdit>(window, "line_edit");
-    }
-    static NameCompleter* completer(const Halvorin& window) {
-        return window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
-    }
-    static QAbstractItemView* popup(const Halvorin& window) {
-        return field(window)->completer()->popup();
-    }
     static QStringList proposed(const Halvorin& window) {
         return rows(*field(window)->completer()->model());
     }
@@ -87,13 +69,6 @@ protected:
     void type(Halvorin& window, const QString& text) {
         field(window)->clear();
         QTest::keyClicks(field(window), text);
-    }
-    // Chinese comes from an input method, which commits it to the field whole.
-    void commit(Halvorin& window, const QString& text) {
-        field(window)->clear();
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QCoreApplication::sendEvent(field(window), &event);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "ColourNear.h"
+#include "CompletionFixture.h"
 #include "NameCompleter.h"
 #include "PanelColours.h"
 #include "PictureMakers.h"
@@ -31,34 +32,10 @@ std::vector<std::string> describedLines() {
         "冬季低于五度时保持盆土干燥，春秋两季生长旺盛。"};
 }
 
-class ProposalPicturesTest : public ::testing::Test, public WindowFixture {
+class ProposalPicturesTest : public ::testing::Test, public CompletionFixture {
 protected:
-    void open(Halvorin& window) {
-        QSignalSpy listed(completer(window), &NameCompleter::namesRefreshed);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        field(window)->setFocus();
-        ASSERT_TRUE(listed.count() > 0 || listed.wait(10'000));
-    }
-    static QLineEdit* field(const Halvorin& window) {
-        return widget<QLineEdit>(window, "line_edit");
-    }
-    static NameCompleter* completer(const Halvorin& window) {
-        return window.findChild<NameCompleter*>(QStringLiteral("name_completer"));
-    }
     static ProposalPictures* pictures(const Halvorin& window) {
         return window.findChild<ProposalPictures*>(QStringLiteral("proposal_pictures"));
-    }
-    static QAbstractItemView* popup(const Halvorin& window) {
-        return field(window)->completer()->popup();
-    }
-    // Chinese comes from an input method, which commits it to the field whole.
-    static void commit(Halvorin& window, const QString& text) {
-        field(window)->clear();
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QCoreApplication::sendEvent(field(window), &event);
     }
     // Waits until the popup has shown the row's picture, and returns the colour at its centre.
     static QColor pictureCentre(Halvorin& window, int row) {
