@@ -31,12 +31,7 @@ trap cleanup EXIT
 start_demo_site "$build/demo-site/Halvorin-demo-site" "$work/site.log" || exit 1
 start_xvfb "$work" 800x600x24 ||
     { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-# A desktop's colour rather than the bare server's black, and a panel along the top edge, as wide
-# as its icons.
-DISPLAY="$display" xsetroot -solid '#4a6f8f'
-DISPLAY="$display" trayer --edge top --align left --widthtype request --height 32 \
-    --transparent false --tint 0xdddddd >"$work/trayer.log" 2>&1 &
-tray_pid=$!
+start_tray_host "$work"
 
 mkdir -p "$work/run/resources/icon" docs
 mkdir -m 700 "$work/runtime"

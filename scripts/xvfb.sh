@@ -18,3 +18,13 @@ start_xvfb() {
     [ -s "$dir/display" ] || return 1
     display=":$(cat "$dir/display")"
 }
+
+# start_tray_host DIR: on the display start_xvfb set, a desktop's colour rather than the bare
+# server's black, and trayer as a notification area along the top edge, as wide as its icons,
+# logging to DIR/trayer.log; sets `tray_pid`.
+start_tray_host() {
+    DISPLAY="$display" xsetroot -solid '#4a6f8f'
+    DISPLAY="$display" trayer --edge top --align left --widthtype request --height 32 \
+        --transparent false --tint 0xdddddd >"$1/trayer.log" 2>&1 &
+    tray_pid=$!
+}

@@ -41,13 +41,7 @@ timed ctest --preset windows -j "$(nproc)" "$@"
 # The same tests as a Chinese Windows, in a prefix of its own: Wine takes the code page and the
 # locale from LANG, and keeps them in the prefix's registry.
 chinese=zh_CN.UTF-8
-if ! locale -a | grep -qix 'zh_CN\.utf-\?8'; then
-    echo "-- generating the locale $chinese (/etc/locale.gen, locale-gen)"
-    as_root=()
-    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-    "${as_root[@]}" sed -i 's/^# *\(zh_CN\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
-    "${as_root[@]}" locale-gen >/dev/null
-fi
+ensure_chinese_locale
 (
     unset LC_ALL LC_CTYPE LC_MESSAGES
     export LANG=$chinese

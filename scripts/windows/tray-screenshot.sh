@@ -25,7 +25,7 @@ icon_area=0,0,22,32
 scripts/windows/install-packages.sh
 scripts/install-deps.sh xvfb x11-xserver-utils trayer locales
 [ -f "$windows_build/CMakeCache.txt" ] || { echo "run scripts/windows/build.sh first" >&2; exit 1; }
-locale -a | grep -qi '^zh_CN\.utf-\?8$' || localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+ensure_chinese_locale
 cmake --build --preset windows --target halvorin-tray-screenshot
 nice cmake --preset screenshot >/dev/null
 nice cmake --build --preset screenshot --target Halvorin-demo-site
@@ -42,10 +42,7 @@ trap cleanup EXIT
 
 start_demo_site "$linux_build/demo-site/Halvorin-demo-site" "$work/site.log" || exit 1
 start_xvfb "$work" 800x600x24 || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY="$display" xsetroot -solid '#4a6f8f'
-DISPLAY="$display" trayer --edge top --align left --widthtype request --height 32 \
-    --transparent false --tint 0xdddddd >"$work/trayer.log" 2>&1 &
-tray_pid=$!
+start_tray_host "$work"
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 start_wine "$root/$windows_build/wine-tray"
 mkdir -p "$work/run/resources/icon" docs

@@ -33,3 +33,14 @@ stop_wine() {
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
 }
+
+# The Linux locale zh_CN.UTF-8, generated when the machine lacks it: without it Wine as a Chinese
+# Windows (LANG=zh_CN.UTF-8) cannot name a non-ASCII file on the Linux side.
+ensure_chinese_locale() {
+    locale -a | grep -qix 'zh_CN\.utf-\?8' && return 0
+    echo "-- generating the locale zh_CN.UTF-8 (/etc/locale.gen, locale-gen)"
+    local as_root=()
+    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+    "${as_root[@]}" sed -i 's/^# *\(zh_CN\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
+    "${as_root[@]}" locale-gen >/dev/null
+}
