@@ -77,14 +77,19 @@ Halvorin::Halvorin(CrawlerSettings settings, QWidget* parent)
       random(std::random_device{}()),
       background_update(std::move(settings)) {
     setWindowTitle(QStringLiteral("Brinmoor-微信公众号:Ostrevo"));
-    setWindowIcon(QIcon(QString::fromUtf8(icon_path)));
     buildWidgets();
+    // The icon file is the start-up picture, decoded once for the panel and the icon: Qt reading
+    // it a second time, after looking for an icon engine for its suffix, cost half as much again
+    // as the panel's whole pipeline, the largest share of start-up beyond a bare window's.
+    QImage icon;
     try {
-        showLabelImage(icon_path);
+        showLabelImage(icon_path, &icon);
     } catch (const PictureError& error) {
         throw StartupError(std::string("cannot show the start-up picture ") + icon_path + ": " +
                            error.what());
     }
+    setWindowIcon(icon.isNull() ? QIcon(QString::fromUtf8(icon_path))
+                                : QIcon(QPixmap::fromImage(std::move(icon))));
     show_label->setAccessibleDescription(startup_picture_description);
     placeWidgets();
     nameForReaders();
@@ -219,11 +224,11 @@ void Halvorin::showNote(const QString& note) {
     text_result->setPlainText(note);
 }
 
-void Halvorin::showLabelImage(const std::filesystem::path& imagepath) {
+void Halvorin::showLabelImage(const std::filesystem::path& imagepath, QImage* decoded) {
     const qreal ratio = panelRatio();
     const PanelColours colours = panelColours(palette());
     const std::string jpeg =
-        panel_maker.renderPanelJpegOfFile(imagepath, deviceSide(ratio), colours.backdrop);
+        panel_maker.renderPanelJpegOfFile(imagepath, deviceSide(ratio), colours.backdrop, decoded);
     QImage image = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
                                     static_cast<int>(jpeg.size()), "JPEG");
     if (image.isNull()) {

@@ -34,6 +34,8 @@ public:
 // The program's only window: look an entry up by name or at random, and start a refresh of the
 // collection from the website (a BackgroundUpdate it owns) while the status line shows the
 // progress.
+class QImage;
+
 class Halvorin : public QWidget {
     Q_OBJECT
 
@@ -45,7 +47,8 @@ public:
     void find();
     void randomRead();
     void showIntroduction(const std::vector<std::string>& intro);
-    void showLabelImage(const std::filesystem::path& imagepath);
+    // Where `decoded` is given, it is left the picture as decoded (see PanelAndPicture).
+    void showLabelImage(const std::filesystem::path& imagepath, QImage* decoded = nullptr);
 
     // The body of a background update; runs on the worker thread and never touches a widget. Hides
     // QWidget::update, which this window never calls by that name.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QGridLayout>
 #include <QImage>
 #include <QPixmap>
@@ -14,8 +17,11 @@
 #include "WindowFixture.h"
 #include "entrystore/EntryFiles.h"
 
+using picturemakers::encodePng;
+using picturemakers::makeGif;
 using picturemakers::makeJpeg;
 using picturemakers::makePng;
+using picturemakers::noisePixels;
 using picturemakers::pngDeclaring;
 
 namespace fs = std::filesystem;
@@ -193,6 +199,46 @@ TEST_F(HalvorinTest, RandomReadWithoutEntriesHintsAtAnUpdate) {
         QTest::mouseClick(widget<QPushButton>(window, "button_random"), Qt::LeftButton);
         EXPECT_EQ(widget<QLineEdit>(window, "line_edit")->text(), "kept");
         EXPECT_TRUE(description(window).contains(QStringLiteral("数据更新")));
+    }
+}
+
+// The largest difference of any sample between two pictures of one size, premultiplied alike.
+int largestDifference(const QImage& actual, const QImage& expected) {
+    const QImage a = actual.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage b = expected.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width() * 4; ++x) {
+            largest = std::max(largest, std::abs(a.constScanLine(y)[x] - b.constScanLine(y)[x]));
+        }
+    }
+    return largest;
+}
+
+// The start-up picture is decoded once for the panel and the window's icon: the icon must still be
+// the file's pixels, whatever samples its decoder left them in.
+TEST_F(HalvorinTest, WindowIconShowsTheIconFilesPixels) {
+    const fs::path icon = root / "resources" / "icon" / "icon.png";
+    const struct {
+        const char* kind;
+        std::string bytes;
+    } icons[] = {
+        {"the program's own", readFile(icon)},
+        {"grey PNG", encodePng(noisePixels(48, 32, 1))},
+        {"RGB PNG", encodePng(noisePixels(48, 32, 3))},
+        {"PNG of uneven transparency", encodePng(noisePixels(48, 32, 4))},
+        {"GIF, through Qt's reader", makeGif(40, 24, QColor(200, 60, 20))},
+        {"JPEG, read by Qt for the icon", makeJpeg(40, 24, QColor(200, 60, 20))},
+    };
+    for (const auto& [kind, bytes] : icons) {
+        writeFile(icon, bytes);
+        const QImage expected(QString::fromStdString(icon.string()));
+        ASSERT_FALSE(expected.isNull()) << kind;
+        Halvorin window;
+        const QImage shown = window.windowIcon().pixmap(expected.size()).toImage();
+        ASSERT_EQ(shown.size(), expected.size()) << kind;
+        // Premultiplying rounds apart by one at most.
+        EXPECT_LE(largestDifference(shown, expected), 1) << kind;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "DecodedImage.h"
 #include "DecodedPicture.h"
 #include "Flattening.h"
 #include "PictureFile.h"
@@ -36,7 +37,7 @@ PictureFormat recognised(std::string_view bytes) {
 }
 
 std::string render(std::string_view picture_bytes, int side, Backdrop backdrop,
-                   ResizeMemory& memory) {
+                   ResizeMemory& memory, QImage* decoded = nullptr) {
     const WorkBudget budget(most_decoding_time);
     const PictureFormat format = recognised(picture_bytes);
     if (format == PictureFormat::jpeg) {
@@ -47,6 +48,9 @@ std::string render(std::string_view picture_bytes, int side, Backdrop backdrop,
         picture_bytes, format,
         [&](std::string_view webp) { return decodeWebp(webp, lanczos_headroom * side, budget); },
         budget);
+    if (decoded != nullptr) {
+        *decoded = imageOf(picture);
+    }
     const bool four_bands =
         picture.samples == Samples::rgbx || picture.samples == Samples::premultiplied_rgba;
     // Each row of the panel goes to the encoder as it is made, never held with the others.
@@ -71,13 +75,13 @@ std::string render(std::string_view picture_bytes, int side, Backdrop backdrop,
 }
 
 std::string renderFile(const std::filesystem::path& path, int side, Backdrop backdrop,
-                       ResizeMemory& memory) {
+                       ResizeMemory& memory, QImage* decoded) {
     PictureFile file(path);
     if (!file.whole() && recognisePicture(file.head) == PictureFormat::jpeg) {
         const WorkBudget budget(most_decoding_time);
         return encodedJpegPanelOfFile(file.head, file.reader, side, budget, memory);
     }
-    return render(file.readAll(), side, backdrop, memory);
+    return render(file.readAll(), side, backdrop, memory, decoded);
 }
 
 }  // namespace
@@ -88,8 +92,11 @@ std::string PanelMaker::renderPanelJpeg(std::string_view picture_bytes, int side
 }
 
 std::string PanelMaker::renderPanelJpegOfFile(const std::filesystem::path& path, int side,
-                                              Backdrop backdrop) {
-    return orPictureError([&] { return renderFile(path, side, backdrop, memory); });
+                                              Backdrop backdrop, QImage* decoded) {
+    if (decoded != nullptr) {
+        *decoded = QImage();
+    }
+    return orPictureError([&] { return renderFile(path, side, backdrop, memory, decoded); });
 }
 
 std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop) {
@@ -97,7 +104,7 @@ std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop b
 }
 
 std::string renderPanelJpegOfFile(const std::filesystem::path& path, int side, Backdrop backdrop) {
-    return PanelMaker().renderPanelJpegOfFile(path, side, backdrop);
+    return PanelMaker().renderPanelJpegOfFile(path, side, backdrop, nullptr);
 }
 
 }  // namespace picture

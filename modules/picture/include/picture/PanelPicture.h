@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <QImage>
+
 #include "picture/LanczosResize.h"
 #include "picture/PictureError.h"
 
@@ -38,8 +40,12 @@ std::string renderPanelJpegOfFile(const std::filesystem::path& path, int side,
 class PanelMaker {
 public:
     std::string renderPanelJpeg(std::string_view picture_bytes, int side, Backdrop backdrop = {});
+    // Where `decoded` is given, it is left the picture as it was decoded, for what else is made
+    // of the same file without decoding it again (the window's icon): its pixels as stored,
+    // transparency kept. It is left null for a JPEG, which is decoded a row at a time and often at
+    // a reduced scale; a WebP may be decoded at a reduced scale too, never below twice `side`.
     std::string renderPanelJpegOfFile(const std::filesystem::path& path, int side,
-                                      Backdrop backdrop = {});
+                                      Backdrop backdrop = {}, QImage* decoded = nullptr);
 
 private:
     ResizeMemory memory;
