@@ -62,7 +62,7 @@ start_demo_site "$build/demo-site/Halvorin-demo-site" "$work/site.log" || exit 1
 # Room for the window at 200 %.
 start_xvfb "$work" 2560x1600x24 ||
     { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-echo "Xft.dpi: $((96 * scale / 100))" | DISPLAY="$display" xrdb -merge
+echo "Xft.dpi: $((96 * scale / 100))" | DISPLAY="$display" xrdb -nocpp -merge
 
 mkdir -p "$work/run/resources/icon" "$work/config/qt5ct" docs
 mkdir -m 700 "$work/runtime"
