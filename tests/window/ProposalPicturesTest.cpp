@@ -147,7 +147,12 @@ TEST_F(ProposalPicturesTest, ThePopupInAnotherFontIsMeasuredInIt) {
     const auto [large_row, large_width] = shown();
     EXPECT_GE(large_row, ProposalDelegate::pictureSide(QFontMetrics(larger)));
     EXPECT_GT(large_row, small_row);
-    EXPECT_GT(large_width, small_width);
+    // Unless the window or the screen already bounded it.
+    const int widest = std::min(window.width(), window.screen()->availableGeometry().right() + 1 -
+                                                    field(window)->mapToGlobal(QPoint()).x());
+    if (small_width < widest) {
+        EXPECT_GT(large_width, small_width);
+    }
 }
 
 // Rows show at once with an empty square; the worker then fills it with the entry's picture, or
