@@ -102,7 +102,7 @@ void NameCompleter::fitPopup() {
     // The rows in sight when it opens, and as many again below them.
     int needed = 0;
     for (int row = 0; row < std::min(rows, 2 * screenful); ++row) {
-        needed = std::max(needed, delegate->sizeHint(option, proposals->index(row)).width());
+        needed = std::max(needed, delegate->widthHint(option, proposals->index(row)));
     }
     const int frames = 2 * popup->frameWidth();
     if (rows > screenful) {

@@ -22,6 +22,17 @@ struct LineCut {
     QString after;
 };
 
+// Fitting a text to a width shapes it again; where its advance, already known, leaves a pixel to
+// spare, it fits whatever the rounding, and comes back whole. Text with U+009C holds several
+// variants of which eliding picks one, so it is always fitted.
+QString fitted(const QString& text, int advance, const QFontMetrics& metrics,
+               Qt::TextElideMode mode, int width) {
+    if (advance < width && !text.contains(QChar(0x9C))) {
+        return text;
+    }
+    return metrics.elidedText(text, mode, width);
+}
+
 LineCut cutAround(const QString& line, int begin, int length, const QFontMetrics& plain,
                   const QFontMetrics& bold, int width) {
     LineCut cut{line.left(begin), line.mid(begin, length), line.mid(begin + length)};
@@ -33,10 +44,15 @@ LineCut cutAround(const QString& line, int begin, int length, const QFontMetrics
         return cut;
     }
     const int room = width - match_width;
-    const int before_room = std::max(room - plain.horizontalAdvance(cut.after), room * 2 / 3);
-    cut.before = plain.elidedText(cut.before, Qt::ElideLeft, before_room);
-    cut.after =
-        plain.elidedText(cut.after, Qt::ElideRight, room - plain.horizontalAdvance(cut.before));
+    const int after_width = plain.horizontalAdvance(cut.after);
+    const int before_room = std::max(room - after_width, room * 2 / 3);
+    const int whole_before_width = plain.horizontalAdvance(cut.before);
+    const QString before =
+        fitted(cut.before, whole_before_width, plain, Qt::ElideLeft, before_room);
+    const int before_width =
+        before == cut.before ? whole_before_width : plain.horizontalAdvance(before);
+    cut.before = before;
+    cut.after = fitted(cut.after, after_width, plain, Qt::ElideRight, room - before_width);
     return cut;
 }
 
@@ -51,6 +67,8 @@ void drawParts(QPainter* painter, const QRect& area, const QFont& font,
         text += part;
     }
     QTextLayout layout(text, font, painter->device());
+    // Kept after the layout, or drawing it itemizes and shapes the whole text again.
+    layout.setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -84,11 +102,6 @@ int textMargins(const QStyleOptionViewItem& option) {
     return 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1);
 }
 
-// Room for line_characters of a line: the widest of them are Chinese.
-int lineRoom(const QFontMetrics& metrics) {
-    return metrics.horizontalAdvance(QString(ProposalDelegate::line_characters, QChar(0x6C49)));
-}
-
 const QString name_gap = QStringLiteral("   ");
 
 QColor textColour(const QStyleOptionViewItem& item, bool strong) {
@@ -112,20 +125,44 @@ int ProposalDelegate::pictureSide(const QFontMetrics& metrics) {
     return 2 * metrics.height();
 }
 
-QSize ProposalDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) const {
+// Measuring shapes the text, twenty Chinese characters for the line's room: done at every row's
+// size and paint, it was a fifth of a description row's paint.
+const ProposalDelegate::FontMeasures& ProposalDelegate::measuresOf(const QFont& font) const {
+    if (!last_measures || last_measures->font != font) {
+        const QFontMetrics metrics(font);
+        QFont bold(font);
+        bold.setBold(true);
+        last_measures = FontMeasures{
+            font,
+            bold,
+            pictureSide(metrics),
+            metrics.horizontalAdvance(name_gap),
+            // The widest characters of a line are Chinese.
+            metrics.horizontalAdvance(QString(line_characters, QChar(0x6C49))),
+        };
+    }
+    return *last_measures;
+}
+
+int ProposalDelegate::widthHint(const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
-    const QFontMetrics metrics(item.font);
-    const int side = pictureSide(metrics);
-    int width =
-        side + 2 * picture_margin + textMargins(item) + metrics.horizontalAdvance(item.text);
+    const FontMeasures& measures = measuresOf(item.font);
+    int width = measures.picture_side + 2 * picture_margin + textMargins(item) +
+                QFontMetrics(item.font).horizontalAdvance(item.text);
     if (!index.data(ProposalModel::line_role).isNull()) {
-        width += metrics.horizontalAdvance(name_gap) + lineRoom(metrics);
+        width += measures.gap + measures.line_room;
     }
+    return width;
+}
+
+QSize ProposalDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    const int side = measuresOf(option.font).picture_side;
     const int height =
         std::max(side + 2 * picture_margin, QStyledItemDelegate::sizeHint(option, index).height());
-    return {width, height};
+    return {widthHint(option, index), height};
 }
 
 void ProposalDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -157,7 +194,7 @@ QRect ProposalDelegate::paintFrame(QPainter* painter, const QStyleOptionViewItem
     QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
 
-    const int side = pictureSide(QFontMetrics(item.font));
+    const int side = measuresOf(item.font).picture_side;
     const QRect square(item.rect.left() + picture_margin,
                        item.rect.top() + (item.rect.height() - side) / 2, side, side);
     if (pictures != nullptr) {
@@ -185,19 +222,18 @@ void ProposalDelegate::paintDescribed(QPainter* painter, const QStyleOptionViewI
         painter->drawLine(item.rect.topLeft(), item.rect.topRight());
     }
 
+    const FontMeasures& measures = measuresOf(item.font);
     const QFontMetrics plain(item.font);
     // The name takes what the line leaves of the row, and at least a third of it.
-    const int gap = plain.horizontalAdvance(name_gap);
-    const int name_room = std::max(area.width() / 3, area.width() - gap - lineRoom(plain));
+    const int name_room =
+        std::max(area.width() / 3, area.width() - measures.gap - measures.line_room);
     const QString shown_name = plain.elidedText(name, Qt::ElideRight, name_room) + name_gap;
 
-    QFont bold(item.font);
-    bold.setBold(true);
     const LineCut cut =
         cutAround(index.data(ProposalModel::line_role).toString(),
                   index.data(ProposalModel::match_begin_role).toInt(),
-                  index.data(ProposalModel::match_length_role).toInt(), plain, QFontMetrics(bold),
-                  area.width() - plain.horizontalAdvance(shown_name));
+                  index.data(ProposalModel::match_length_role).toInt(), plain,
+                  QFontMetrics(measures.bold), area.width() - plain.horizontalAdvance(shown_name));
     drawParts(painter, area, item.font,
               {{shown_name, inColour(strong)},
                {cut.before, inColour(muted)},

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QFont>
 #include <QStyledItemDelegate>
 
 class ProposalPictures;
@@ -28,8 +31,21 @@ public:
     // The width a row needs to show its whole name, and on a description row line_characters of
     // its line beside it.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The width of sizeHint alone, without the style's measuring of the row's height.
+    int widthHint(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
+    // What every row in one font measures the same.
+    struct FontMeasures {
+        QFont font;
+        QFont bold;
+        int picture_side;
+        int gap;
+        // Room for line_characters of a line.
+        int line_room;
+    };
+
+    const FontMeasures& measuresOf(const QFont& font) const;
     // Draws the row's background and picture, and returns where its text goes.
     QRect paintFrame(QPainter* painter, const QStyleOptionViewItem& item,
                      const QString& name) const;
@@ -37,4 +53,6 @@ private:
                         const QString& name, const QModelIndex& index) const;
 
     ProposalPictures* pictures;
+    // For the font the rows were last measured in.
+    mutable std::optional<FontMeasures> last_measures;
 };

@@ -65,11 +65,17 @@ int ProposalModel::firstStartingWith(const std::string& typed) const {
         }
     }
     // As UTF-8 bytes, a name can differ from the completer's comparison only where it is
-    // malformed, which reads as U+FFFD, and no one types that.
-    for (std::size_t k = 0; k < described.size(); ++k) {
-        if (described_in->name(described[k].entry).substr(0, typed.size()) == typed) {
-            return proposals.size() + static_cast<int>(k);
-        }
+    // malformed, which reads as U+FFFD, and no one types that. The description rows are in the
+    // names' byte order, where those that start with the typed text follow each other from the
+    // first name not before it: one bisection instead of a comparison per row, and every entry
+    // can be a row.
+    const auto first = std::partition_point(described.begin(), described.end(),
+                                            [this, &typed](const DescriptionIndex::Match& match) {
+                                                return described_in->name(match.entry) < typed;
+                                            });
+    if (first != described.end() &&
+        described_in->name(first->entry).substr(0, typed.size()) == typed) {
+        return proposals.size() + static_cast<int>(first - described.begin());
     }
     return -1;
 }

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -295,6 +296,31 @@ BENCHMARK_CAPTURE(BM_KeystrokeInWindow, label, QStringLiteral("季节"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokeInWindow, no_match, QStringLiteral("冬季需要充分断水的品种"))
     ->Unit(benchmark::kMillisecond);
+
+// The popup's paint after a keystroke, a screenful of rows and its frame into an image of its size:
+// what the rows' delegate costs, which the popup pays once it is exposed.
+void BM_PaintPopup(benchmark::State& state, const QString& typed) {
+    const ListedWindow window;
+    QLineEdit* field = window.field();
+    QInputMethodEvent commit;
+    commit.setCommitString(typed);
+    QCoreApplication::sendEvent(field, &commit);
+    QCoreApplication::processEvents();
+    QWidget* popup = field->completer()->popup();
+    if (!popup->isVisible()) {
+        state.SkipWithError("the popup did not open");
+        return;
+    }
+    QImage image(popup->size() * popup->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(popup->devicePixelRatioF());
+    for (auto _ : state) {
+        popup->render(&image);
+    }
+    state.counters["rows"] = field->completer()->model()->rowCount();
+}
+BENCHMARK_CAPTURE(BM_PaintPopup, two_chars, QStringLiteral("夏季"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintPopup, initials, QStringLiteral("xtz"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintPopup, label, QStringLiteral("季节"))->Unit(benchmark::kMillisecond);
 
 // Down in the empty field, to the popup laid out over the whole collection.
 void BM_BrowseInWindow(benchmark::State& state) {

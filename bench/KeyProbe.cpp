@@ -1,6 +1,8 @@
 // How long a key takes to reach the screen in the name field's completion popup, on an X server,
 // against a floor completer: a window of one field whose popup shows ten new rows per key and
-// searches nothing.
+// searches nothing. At 10,000 entries also against a fresh floor, the same window showing no rows
+// at the keys before the last and ten at the last, so that its popup is mapped afresh at the key,
+// as ours is where the text before the key proposes nothing.
 //
 //   halvorin_key_probe DISPLAY_OURS DISPLAY_FLOOR [turns] [rounds] [case...]
 //
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -147,11 +150,14 @@ Indexes indexesOf(const ProbeCase& probe) {
 }
 
 // The floor: a field whose completer shows ten rows it has not looked for, new ones at every key,
-// taken from the collection's names so that they are drawn with the same glyphs.
+// taken from the collection's names so that they are drawn with the same glyphs. Made fresh, it
+// shows them only for the whole typed text and none before it, so its popup is hidden until the
+// last key.
 class FloorWindow : public QWidget {
 public:
-    explicit FloorWindow(std::vector<std::string> row_names)
+    FloorWindow(std::vector<std::string> row_names, QString whole_text)
         : names(std::move(row_names)),
+          whole(std::move(whole_text)),
           field(new QLineEdit(this)),
           rows(new QStringListModel(this)),
           completer(new QCompleter(rows, this)) {
@@ -166,10 +172,16 @@ public:
     }
 
     QLineEdit* lineEdit() const { return field; }
+    // Set from the driver's thread between rounds.
+    void makeFresh(bool made_fresh) { fresh = made_fresh; }
 
 private:
     void showNextRows() {
         QStringList next;
+        if (fresh && field->text() != whole) {
+            rows->setStringList(next);
+            return;
+        }
         for (int k = 0; k < NameCompleter::screenful; ++k) {
             next << QString::fromStdString(names[(first++) % names.size()]);
         }
@@ -177,6 +189,8 @@ private:
     }
 
     std::vector<std::string> names;
+    QString whole;
+    std::atomic<bool> fresh{false};
     std::size_t first = 0;
     QLineEdit* field;
     QStringListModel* rows;
@@ -185,7 +199,9 @@ private:
 
 // The child's side of the turns, on a thread of its own while the window's event loop runs:
 // reads "turn N" and answers with N rounds' "first last" in milliseconds; "quit" ends the program.
-void drive(const std::string& display, unsigned long popup, const ProbeCase& probe) {
+// The floor also takes "fresh N", N rounds as the fresh floor.
+void drive(const std::string& display, unsigned long popup, const ProbeCase& probe,
+           FloorWindow* floor) {
     const std::u32string typed = typedFor(probe);
     const std::u32string before = typed.substr(0, typed.size() - 1);
     KeyDriver keys(display, popup, typed + U'a');
@@ -201,12 +217,20 @@ void drive(const std::string& display, unsigned long popup, const ProbeCase& pro
     };
     round();
     round();
+    if (floor != nullptr) {
+        floor->makeFresh(true);
+        round();
+        floor->makeFresh(false);
+    }
     std::cout << "ready" << std::endl;
     for (std::string command; std::getline(std::cin, command) && command != "quit";) {
         std::istringstream words(command);
         std::string word;
         int count = 0;
         words >> word >> count;
+        if (floor != nullptr) {
+            floor->makeFresh(word == "fresh");
+        }
         std::ostringstream answer;
         for (int k = 0; k < count; ++k) {
             const KeyDriver::Changes changes = round();
@@ -219,7 +243,7 @@ void drive(const std::string& display, unsigned long popup, const ProbeCase& pro
 
 // Once the window is active and its field has the focus, the driver starts.
 void driveWhenFocused(QWidget* window, QLineEdit* field, const std::string& display,
-                      const ProbeCase& probe, std::thread& driver) {
+                      const ProbeCase& probe, std::thread& driver, FloorWindow* floor = nullptr) {
     window->activateWindow();
     field->setFocus();
     auto* waiting = new QTimer(window);
@@ -231,7 +255,8 @@ void driveWhenFocused(QWidget* window, QLineEdit* field, const std::string& disp
         }
         waiting->stop();
         const unsigned long popup = field->completer()->popup()->winId();
-        driver = std::thread([display, popup, &probe] { drive(display, popup, probe); });
+        driver =
+            std::thread([display, popup, &probe, floor] { drive(display, popup, probe, floor); });
     });
     waiting->start(20);
 }
@@ -268,10 +293,10 @@ int runFloor(const ProbeCase& probe, const std::string& display, char* program) 
     int argc = 1;
     char* argv[] = {program, nullptr};
     QApplication app(argc, argv);
-    FloorWindow window(std::move(names));
+    FloorWindow window(std::move(names), QString::fromStdU32String(typedFor(probe)));
     window.show();
     std::thread driver;
-    driveWhenFocused(&window, window.lineEdit(), display, probe, driver);
+    driveWhenFocused(&window, window.lineEdit(), display, probe, driver, &window);
     const int status = QApplication::exec();
     driver.join();
     return status;
@@ -357,8 +382,8 @@ struct Round {
     double last;
 };
 
-std::vector<Round> turn(Child& child, int rounds) {
-    std::istringstream answer(child.ask("turn " + std::to_string(rounds)));
+std::vector<Round> turn(Child& child, int rounds, const char* kind = "turn") {
+    std::istringstream answer(child.ask(kind + (" " + std::to_string(rounds))));
     std::vector<Round> found;
     Round round{};
     while (answer >> round.first >> round.last) {
@@ -384,6 +409,11 @@ double medianOf(const std::vector<Round>& rounds, double Round::*field) {
     return median(values);
 }
 
+// Where the target is a ratio to the floor's, the fresh floor's is measured beside it.
+bool againstFresh(const ProbeCase& probe) {
+    return probe.entries <= 10'000;
+}
+
 void measure(const ProbeCase& probe, const std::string& ours_display,
              const std::string& floor_display, int turns, int rounds) {
     Child ours("ours", probe.label, ours_display);
@@ -391,22 +421,38 @@ void measure(const ProbeCase& probe, const std::string& ours_display,
     if (ours.ask("") != "ready" || floor.ask("") != "ready") {
         throw std::runtime_error(std::string("a child did not start for ") + probe.label);
     }
+    const bool fresh = againstFresh(probe);
     std::vector<Round> all_ours;
     std::vector<Round> all_floor;
+    std::vector<Round> all_fresh;
     std::vector<double> ratios;
+    std::vector<double> fresh_ratios;
     for (int k = 0; k < turns; ++k) {
         std::vector<Round> ours_turn;
         std::vector<Round> floor_turn;
+        std::vector<Round> fresh_turn;
+        // Ours first in one turn and last in the next, the floors between or around it.
         if (k % 2 == 0) {
             ours_turn = turn(ours, rounds);
             floor_turn = turn(floor, rounds);
+            if (fresh) {
+                fresh_turn = turn(floor, rounds, "fresh");
+            }
         } else {
+            if (fresh) {
+                fresh_turn = turn(floor, rounds, "fresh");
+            }
             floor_turn = turn(floor, rounds);
             ours_turn = turn(ours, rounds);
         }
-        ratios.push_back(medianOf(ours_turn, &Round::last) / medianOf(floor_turn, &Round::last));
+        const double ours_complete = medianOf(ours_turn, &Round::last);
+        ratios.push_back(ours_complete / medianOf(floor_turn, &Round::last));
+        if (fresh) {
+            fresh_ratios.push_back(ours_complete / medianOf(fresh_turn, &Round::last));
+        }
         all_ours.insert(all_ours.end(), ours_turn.begin(), ours_turn.end());
         all_floor.insert(all_floor.end(), floor_turn.begin(), floor_turn.end());
+        all_fresh.insert(all_fresh.end(), fresh_turn.begin(), fresh_turn.end());
     }
     double worst = 0;
     for (const Round& round : all_ours) {
@@ -416,11 +462,19 @@ void measure(const ProbeCase& probe, const std::string& ours_display,
         "{\"case\": \"%s\", \"typed\": \"%s\", \"entries\": %d, \"rounds\": %zu, "
         "\"ours_first_ms\": %.2f, "
         "\"ours_complete_ms\": %.2f, \"ours_worst_ms\": %.2f, \"floor_first_ms\": %.2f, "
-        "\"floor_complete_ms\": %.2f, \"ratio\": %.3f}\n",
+        "\"floor_complete_ms\": %.2f, \"ratio\": %.3f",
         probe.label, QString::fromStdU32String(typedFor(probe)).toStdString().c_str(),
         probe.entries, all_ours.size(), medianOf(all_ours, &Round::first),
         medianOf(all_ours, &Round::last), worst, medianOf(all_floor, &Round::first),
         medianOf(all_floor, &Round::last), median(ratios));
+    if (fresh) {
+        std::printf(
+            ", \"fresh_floor_first_ms\": %.2f, \"fresh_floor_complete_ms\": %.2f, "
+            "\"fresh_ratio\": %.3f",
+            medianOf(all_fresh, &Round::first), medianOf(all_fresh, &Round::last),
+            median(fresh_ratios));
+    }
+    std::printf("}\n");
     std::fflush(stdout);
 }
 

@@ -83,7 +83,8 @@ DESCRIPTION_MEMORY_TARGET_RATIO = 2.0
 STARTUP_FLOOR_TARGET = 1.10
 STARTUP_IDLE_TARGET_MB = 60
 # A key to the completion popup's repaint on an X server (keys.jsonl): at 10,000 entries within
-# this many times the floor completer's, at 100,000 the popup complete within this many ms.
+# this many times the floor completer's, and the fresh floor's, at 100,000 the popup complete
+# within this many ms.
 KEY_FLOOR_RATIO_TARGET = 1.5
 KEY_COMPLETE_TARGET_MS = 16.0
 
@@ -329,6 +330,16 @@ def main():
                     met = 0 <= key["ours_complete_ms"] <= KEY_COMPLETE_TARGET_MS
                 rows.append((label, ms(key["ours_complete_ms"]), "-", ms(key["floor_complete_ms"]), "-",
                              f"{key['ratio']:.3f}", target, "yes" if met else "no"))
+                # Against the fresh floor, whose popup is hidden until the last key as ours is
+                # where the text before it proposes nothing.
+                if "fresh_ratio" in key:
+                    met = 0 <= key["fresh_ratio"] <= KEY_FLOOR_RATIO_TARGET
+                    rows.append((f"Key to repaint, {key['entries']:,} entries, \"{key['typed']}\": "
+                                 f"against the fresh floor (its first repaint "
+                                 f"{ms(key['fresh_floor_first_ms'])}) †",
+                                 ms(key["ours_complete_ms"]), "-", ms(key["fresh_floor_complete_ms"]),
+                                 "-", f"{key['fresh_ratio']:.3f}",
+                                 f"<= {KEY_FLOOR_RATIO_TARGET:g}x fresh floor", "yes" if met else "no"))
 
     hostile_path = os.path.join(results, "hostile.jsonl")
     if os.path.exists(hostile_path):
@@ -352,7 +363,7 @@ def main():
             "Times per iteration: medians of 5 repetitions; * medians of "
             f"{len(turns)} short turns taken alternately with the peer, ratio the median of theirs. Start-up and memory: medians of {startup.get('runs', '?') if os.path.exists(startup_path) else '?'} "
             f"starts; against the floor, medians of {floor_rounds(results) or '?'} alternating pairs, ratio the median of each pair's (min-max). † Keys: medians of alternating turns with the floor completer on X servers, ratio the "
-            f"median of theirs. Pictures: the least CPU time of 3 runs, each in a fresh process, and the highest peak. Peers: {versions or 'not run'}.")
+            f"median of theirs; the fresh floor is the same completer showing no rows before the last key, its popup mapped at it. Pictures: the least CPU time of 3 runs, each in a fresh process, and the highest peak. Peers: {versions or 'not run'}.")
     print_table(header, rows, note)
     if len(sys.argv) > 2:
         write_markdown(sys.argv[2], header, rows, note, context.get("date", ""))

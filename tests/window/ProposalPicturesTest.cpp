@@ -124,6 +124,37 @@ TEST_F(ProposalPicturesTest, ThePopupIsAsWideAsItsRowsNeedWithinTheWindow) {
     }
 }
 
+// What the rows measure once per font follows a change of the popup's font: the rows' height and
+// the popup's width are those of the new font.
+TEST_F(ProposalPicturesTest, ThePopupInAnotherFontIsMeasuredInIt) {
+    for (int k = 0; k < 3; ++k) {
+        placeEntry("熊童子" + std::to_string(k), makeJpeg(16, 16, Qt::red), describedLines());
+    }
+    Halvorin window;
+    open(window);
+    QAbstractItemView* view = popup(window);
+    const auto shown = [&window, view] {
+        commit(window, QStringLiteral("夏季"));
+        EXPECT_TRUE(view->isVisible());
+        const QSize row = view->visualRect(view->model()->index(0, 0)).size();
+        view->hide();
+        return std::make_pair(row.height(), view->width());
+    };
+    const auto [small_row, small_width] = shown();
+    QFont larger = view->font();
+    larger.setPixelSize(QFontMetrics(larger).height() * 3 / 2);
+    view->setFont(larger);
+    const auto [large_row, large_width] = shown();
+    EXPECT_GE(large_row, ProposalDelegate::pictureSide(QFontMetrics(larger)));
+    EXPECT_GT(large_row, small_row);
+    // Unless the window or the screen already bounded it.
+    const int widest = std::min(window.width(), window.screen()->availableGeometry().right() + 1 -
+                                                    field(window)->mapToGlobal(QPoint()).x());
+    if (small_width < widest) {
+        EXPECT_GT(large_width, small_width);
+    }
+}
+
 // Rows show at once with an empty square; the worker then fills it with the entry's picture, or
 // with the panel's placeholder colour where the picture can't be shown.
 TEST_F(ProposalPicturesTest, EachRowsSquareFillsInWithItsPictureOrThePlaceholder) {
