@@ -5,7 +5,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QScreen>
 #include <QScrollBar>
 #include <QtMath>
@@ -14,6 +13,7 @@
 #include "ProposalDelegate.h"
 #include "ProposalModel.h"
 #include "ProposalPictures.h"
+#include "ProposalView.h"
 
 using entrystore::EntryStore;
 using namesearch::DescriptionIndex;
@@ -32,6 +32,13 @@ public:
     }
 };
 
+QCompleter* completerOf(ProposalModel* proposals, QObject* parent) {
+    auto* completer = new ProposalCompleter(proposals, parent);
+    // Before anything asks the completer for its popup, which would make a list of its own.
+    completer->setPopup(new ProposalView);
+    return completer;
+}
+
 }  // namespace
 
 NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* parent)
@@ -39,7 +46,7 @@ NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* p
       line_edit(edit),
       store(std::move(entry_store)),
       proposals(new ProposalModel(screenful, this)),
-      completer(new ProposalCompleter(proposals, this)),
+      completer(completerOf(proposals, this)),
       pictures(new ProposalPictures(store, this)),
       delegate(new ProposalDelegate(pictures, completer->popup())) {
     setObjectName(QStringLiteral("name_completer"));
@@ -59,11 +66,6 @@ NameCompleter::NameCompleter(QLineEdit* edit, EntryStore entry_store, QObject* p
     connect(proposals, &ProposalModel::modelReset, this, &NameCompleter::wantPicturesSoon);
     connect(pictures, &ProposalPictures::pictureReady, popup->viewport(),
             qOverload<>(&QWidget::update));
-    // Every row is one line high; a list that asked each of thousands of description rows for its
-    // size would spend a keystroke's time on it.
-    if (auto* list = qobject_cast<QListView*>(completer->popup())) {
-        list->setUniformItemSizes(true);
-    }
     // Once this slot has run, the field hands the completer the typed text, which opens the popup
     // over the new rows.
     connect(line_edit, &QLineEdit::textEdited, this, &NameCompleter::propose);
