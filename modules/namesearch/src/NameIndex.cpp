@@ -57,6 +57,17 @@ std::uint32_t lettersOf(std::u32string_view units) {
     return letters;
 }
 
+// Chinese text is mostly UTF-8 continuation bytes, which differ in their low six bits; bringing the
+// top three bits down onto the low five spreads both them and the lead bytes over the 32 bits.
+std::uint32_t byteBits(std::string_view text) {
+    std::uint32_t bits = 0;
+    for (const char byte : text) {
+        const auto value = static_cast<unsigned char>(byte);
+        bits |= std::uint32_t{1} << ((value ^ (value >> 5)) & 31);
+    }
+    return bits;
+}
+
 bool hasTraditional(std::u32string_view units) {
     return std::any_of(units.begin(), units.end(),
                        [](char32_t unit) { return han::simplifiedOf(unit) != unit; });
@@ -91,6 +102,8 @@ struct NameIndex::Query {
     std::string typed;
     std::string simplified;
     std::string first_character;
+    std::uint32_t typed_bits = 0;
+    std::uint32_t first_character_bits = 0;
     std::uint32_t first_letter = 0;
     bool has_traditional = false;
     // Whether the typed text holds a character that simplifying a name can bring into it. Without
@@ -146,6 +159,7 @@ void NameIndex::add(const std::string& name) {
     if (apart) {
         folded_text += folded_name;
     }
+    entry.byte_bits = byteBits(folded(entry));
     entries.push_back(entry);
 }
 
@@ -164,6 +178,8 @@ std::vector<std::string> NameIndex::propose(std::string_view typed, std::size_t 
     const std::u32string simplified = simplify(query.typed_units);
     query.simplified = encodeUtf8(simplified);
     appendUtf8(query.first_character, query.typed_units.front());
+    query.typed_bits = byteBits(query.typed);
+    query.first_character_bits = byteBits(query.first_character);
     query.first_letter = letterBit(query.typed_units.front());
     query.has_traditional = query.simplified != query.typed;
     query.needs_simplified_names =
@@ -210,10 +226,12 @@ std::vector<std::string> NameIndex::propose(std::string_view typed, std::size_t 
 
 int NameIndex::rankOf(const Entry& entry, const Query& query, int cutoff) const {
     const std::string_view name = folded(entry);
-    if (startsWith(name, query.typed)) {
+    const bool may_hold_typed = (entry.byte_bits & query.typed_bits) == query.typed_bits;
+    if (may_hold_typed && startsWith(name, query.typed)) {
         return prefix;
     }
-    if (cutoff > infix && query.typed_finder->in(name) != std::string_view::npos) {
+    if (may_hold_typed && cutoff > infix &&
+        query.typed_finder->in(name) != std::string_view::npos) {
         return infix;
     }
     if (cutoff > readings_first && canMatchReadings(entry, query, name)) {
@@ -250,7 +268,8 @@ bool NameIndex::canMatchReadings(const Entry& entry, const Query& query, std::st
     if (query.first_letter != 0) {
         return (entry.letters & query.first_letter) != 0;
     }
-    return query.first_character_finder->in(name) != std::string_view::npos;
+    return (entry.byte_bits & query.first_character_bits) == query.first_character_bits &&
+           query.first_character_finder->in(name) != std::string_view::npos;
 }
 
 std::string_view NameIndex::name(std::size_t position) const {

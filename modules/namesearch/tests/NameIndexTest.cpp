@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,28 @@ TEST(NameIndexTest, HostileNamesAreBoundedAndNeverBreakMatching) {
     EXPECT_EQ(index.propose(std::string(100, 'h'), 10).size(), 1u);
     EXPECT_TRUE(index.propose(std::string(100, 'x'), 10).empty());
     EXPECT_TRUE(index.propose("xtz", 0).empty());
+}
+
+// Names are ruled out by the bytes they lack before they are compared: a character of any length
+// or range, typed as written or in a form folding changes, still finds the name holding it.
+TEST(NameIndexTest, ACharacterOfAnyKindFindsTheNameHoldingIt) {
+    const char* const characters[] = {
+        "h", "H", "7", "-", "é", "É", "ω", "Ｈ", "一", "熊", "龍", "\xef\xbf\xbd", "𠀀", "🌵"};
+    Names names;
+    for (const char* character : characters) {
+        names.push_back(std::string("甲") + character + "乙");
+    }
+    names.emplace_back("甲\xff乙");
+    const NameIndex index(names);
+    for (const char* character : characters) {
+        const Names proposed = index.propose(character, 100);
+        EXPECT_NE(std::find(proposed.begin(), proposed.end(), std::string("甲") + character + "乙"),
+                  proposed.end())
+            << character;
+    }
+    const Names replaced = index.propose("\xef\xbf\xbd", 100);
+    EXPECT_NE(std::find(replaced.begin(), replaced.end(), "甲\xff乙"), replaced.end())
+        << "a malformed byte is held as U+FFFD";
 }
 
 // Long names of characters read several ways, and traditional ones, make matching through readings

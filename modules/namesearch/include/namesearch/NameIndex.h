@@ -52,6 +52,9 @@ private:
         // Letters a reading of the name can start with at some character: a typed text whose first
         // letter is missing here can't match through readings.
         std::uint32_t letters;
+        // The bytes of the folded name, each as a bit (byteBits): a name lacking a bit of the typed
+        // text can't hold it, and most names are ruled out by that alone.
+        std::uint32_t byte_bits;
         bool folded_apart;
         bool has_traditional;
     };
