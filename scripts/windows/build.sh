@@ -35,8 +35,15 @@ fi
 timed cmake --preset windows -DHALVORIN_WINDOWS_PREFIX="$(windows_prefixes ';')"
 timed cmake --build --preset windows
 
+# Now and then, with every core busy, Wine fails to start a test's program at all: it ends at once
+# with no output, in a different test each time. Such a test runs once more; one that fails twice
+# fails the suite.
+wine_ctest() {
+    timed ctest --preset windows -j "$(nproc)" --repeat until-pass:2 "$@"
+}
+
 start_wine "$PWD/$build/wine"
-timed ctest --preset windows -j "$(nproc)" "$@"
+wine_ctest "$@"
 
 # The same tests as a Chinese Windows, in a prefix of its own: Wine takes the code page and the
 # locale from LANG, and keeps them in the prefix's registry.
@@ -56,7 +63,7 @@ ensure_chinese_locale
         exit 1
     fi
     echo "-- the tests again as a Chinese Windows: locale $locale_id, code page $code_page"
-    timed ctest --preset windows -j "$(nproc)" "$@"
+    wine_ctest "$@"
 )
 
 (cd "$build" && timed cpack -G "NSIS;ZIP" >cpack.log) || { cat "$build/cpack.log" >&2; exit 1; }
