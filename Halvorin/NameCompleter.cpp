@@ -125,7 +125,8 @@ void NameCompleter::fitPopup() {
     // field's, cut to the screen) stands.
     popup->setMinimumWidth(std::min(std::max(line_edit->width(), needed + frames), most_wide));
     // Exactly its whole rows: the completer's own height shows a sliver of the next.
-    const int row_height = delegate->sizeHint(option, proposals->index(0)).height();
+    // Measured as the list measures it, so that the rows fill the height exactly.
+    const int row_height = popup->sizeHintForRow(0);
     const int shown = std::max(1, std::min({rows, screenful, (most_high - frames) / row_height}));
     popup->setFixedHeight(shown * row_height + frames);
 
