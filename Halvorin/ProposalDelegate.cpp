@@ -9,55 +9,100 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "MeasuredText.h"
 #include "ProposalModel.h"
 #include "ProposalPictures.h"
 
 namespace {
 
-// The line's text cut to `width`, around the match: as much before it as leaves room for a third
-// of the width after it, the rest after it.
-struct LineCut {
-    QString before;
-    QString match;
-    QString after;
+// The parts of a description row's text: the name, a gap, and the line with the match in it.
+struct RowParts {
+    int name_end;
+    int line_begin;
+    int match_begin;
+    int match_end;
+    int end;
 };
 
-// Fitting a text to a width shapes it again; where its advance, already known, leaves a pixel to
-// spare, it fits whatever the rounding, and comes back whole. Text with U+009C holds several
+// What of a description row's text is shown: the name, then the line cut to the rest of the row
+// around the match, with as much before it as leaves room for a third of the width after it, the
+// rest after it.
+struct RowCut {
+    MeasuredText::Piece name;
+    MeasuredText::Piece before;
+    MeasuredText::Piece match;
+    MeasuredText::Piece after;
+
+    bool whole() const { return name.whole && before.whole && match.whole && after.whole; }
+};
+
+// A part as eliding leaves it, but whole wherever its advance, rounded, leaves a pixel to spare:
+// then it fits whatever the rounding, and is not measured again. Text with U+009C holds several
 // variants of which eliding picks one, so it is always fitted.
-QString fitted(const QString& text, int advance, const QFontMetrics& metrics,
-               Qt::TextElideMode mode, int width) {
-    if (advance < width && !text.contains(QChar(0x9C))) {
-        return text;
+MeasuredText::Piece fitted(const MeasuredText& measured, int from, int to, Qt::TextElideMode mode,
+                           int room, const MeasuredText::Ellipsis& ellipsis) {
+    const qreal width = measured.width(from, to);
+    const QString part = measured.text(from, to);
+    if (qRound(width) < room && !part.contains(QChar(0x9C))) {
+        return {part, width, true, from, to, false};
     }
-    return metrics.elidedText(text, mode, width);
+    return measured.elided(from, to, mode, room, ellipsis);
 }
 
-LineCut cutAround(const QString& line, int begin, int length, const QFontMetrics& plain,
-                  const QFontMetrics& bold, int width) {
-    LineCut cut{line.left(begin), line.mid(begin, length), line.mid(begin + length)};
-    const int match_width = bold.horizontalAdvance(cut.match);
+// Cuts the row's line to `width` around its match, the match in bold.
+void cutLine(RowCut& cut, const MeasuredText& measured, const RowParts& parts, int width,
+             const MeasuredText::Ellipsis& ellipsis, const MeasuredText::Ellipsis& bold_ellipsis) {
+    const int match_width = qRound(measured.width(parts.match_begin, parts.match_end));
     if (match_width >= width) {
-        cut.match = bold.elidedText(cut.match, Qt::ElideRight, width);
-        cut.before.clear();
-        cut.after.clear();
-        return cut;
+        cut.match = measured.elided(parts.match_begin, parts.match_end, Qt::ElideRight, width,
+                                    bold_ellipsis);
+        cut.before = {QString(), 0, false, parts.match_begin, parts.match_begin, false};
+        cut.after = {QString(), 0, false, parts.match_end, parts.match_end, false};
+        return;
     }
+    cut.match = {measured.text(parts.match_begin, parts.match_end),
+                 0,
+                 true,
+                 parts.match_begin,
+                 parts.match_end,
+                 false};
     const int room = width - match_width;
-    const int after_width = plain.horizontalAdvance(cut.after);
+    const int after_width = qRound(measured.width(parts.match_end, parts.end));
     const int before_room = std::max(room - after_width, room * 2 / 3);
-    const int whole_before_width = plain.horizontalAdvance(cut.before);
-    const QString before =
-        fitted(cut.before, whole_before_width, plain, Qt::ElideLeft, before_room);
-    const int before_width =
-        before == cut.before ? whole_before_width : plain.horizontalAdvance(before);
-    cut.before = before;
-    cut.after = fitted(cut.after, after_width, plain, Qt::ElideRight, room - before_width);
-    return cut;
+    cut.before =
+        fitted(measured, parts.line_begin, parts.match_begin, Qt::ElideLeft, before_room, ellipsis);
+    cut.after = fitted(measured, parts.match_end, parts.end, Qt::ElideRight,
+                       room - qRound(cut.before.width), ellipsis);
 }
 
-// The row's text laid out once, its parts in their fonts and colours: drawing each part apart made
-// Qt lay out and shape each of them again, and a row cost four times what a name row does.
+// Draws what of the row's text its cut keeps where a layout of the parts shown would, from the
+// layout of the whole: making that layout would shape the row's text a second time.
+void drawCut(QPainter* painter, const QRect& area, const MeasuredText& measured,
+             const RowParts& parts, const RowCut& cut, const MeasuredText::Ellipsis& ellipsis,
+             const QColor& strong, const QColor& muted) {
+    measured.drawPart(painter, area, 0, cut.name.kept_to, 0, strong);
+    qreal at = measured.width(0, cut.name.kept_to);
+    if (cut.name.ellipsis) {
+        measured.drawEllipsis(painter, area, at, ellipsis, strong);
+        at += ellipsis.width;
+    }
+    at += measured.width(parts.name_end, parts.line_begin);
+    if (cut.before.ellipsis) {
+        measured.drawEllipsis(painter, area, at, ellipsis, muted);
+        at += ellipsis.width;
+    }
+    const qreal shift = at - measured.width(0, cut.before.kept_from);
+    measured.drawPart(painter, area, cut.before.kept_from, parts.match_begin, shift, muted);
+    measured.drawPart(painter, area, parts.match_begin, parts.match_end, shift, strong);
+    measured.drawPart(painter, area, parts.match_end, cut.after.kept_to, shift, muted);
+    if (cut.after.ellipsis) {
+        measured.drawEllipsis(painter, area, shift + measured.width(0, cut.after.kept_to), ellipsis,
+                              muted);
+    }
+}
+
+// Lays a text out once, its parts in their fonts and colours: drawing each part apart made Qt lay
+// out and shape each of them again, and a row cost four times what a name row does.
 void drawParts(QPainter* painter, const QRect& area, const QFont& font,
                const std::vector<std::pair<QString, QTextCharFormat>>& parts) {
     QString text;
@@ -66,21 +111,7 @@ void drawParts(QPainter* painter, const QRect& area, const QFont& font,
         formats.push_back({text.size(), part.size(), format});
         text += part;
     }
-    QTextLayout layout(text, font, painter->device());
-    // Kept after the layout, or drawing it itemizes and shapes the whole text again.
-    layout.setCacheEnabled(true);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setFormats(formats);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid()) {
-        return;
-    }
-    painter->setClipRect(area, Qt::IntersectClip);
-    layout.draw(painter, QPointF(area.left(), area.top() + (area.height() - line.height()) / 2));
+    MeasuredText(text, font, formats, painter->device()).draw(painter, area);
 }
 
 QTextCharFormat inColour(const QColor& colour, bool bold = false) {
@@ -134,11 +165,12 @@ const ProposalDelegate::FontMeasures& ProposalDelegate::measuresOf(const QFont& 
         bold.setBold(true);
         last_measures = FontMeasures{
             font,
-            bold,
             pictureSide(metrics),
             metrics.horizontalAdvance(name_gap),
             // The widest characters of a line are Chinese.
             metrics.horizontalAdvance(QString(line_characters, QChar(0x6C49))),
+            MeasuredText::ellipsisOf(font),
+            MeasuredText::ellipsisOf(bold),
         };
     }
     return *last_measures;
@@ -179,9 +211,15 @@ void ProposalDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     const QRect area = paintFrame(painter, item, name);
     if (index.data(ProposalModel::line_role).isNull()) {
-        const QString shown =
-            QFontMetrics(item.font).elidedText(name, Qt::ElideRight, area.width());
-        drawParts(painter, area, item.font, {{shown, inColour(textColour(item, true))}});
+        const QTextCharFormat strong = inColour(textColour(item, true));
+        const MeasuredText measured(name, item.font, {{0, name.size(), strong}}, painter->device());
+        const MeasuredText::Piece shown = measured.elided(
+            0, name.size(), Qt::ElideRight, area.width(), measuresOf(item.font).ellipsis);
+        if (shown.whole) {
+            measured.draw(painter, area);
+        } else {
+            drawParts(painter, area, item.font, {{shown.text, strong}});
+        }
     } else {
         paintDescribed(painter, item, area, name, index);
     }
@@ -223,20 +261,47 @@ void ProposalDelegate::paintDescribed(QPainter* painter, const QStyleOptionViewI
     }
 
     const FontMeasures& measures = measuresOf(item.font);
-    const QFontMetrics plain(item.font);
+    const QString line = index.data(ProposalModel::line_role).toString();
+    const int begin = std::clamp(index.data(ProposalModel::match_begin_role).toInt(), 0,
+                                 static_cast<int>(line.size()));
+    const int length = std::clamp(index.data(ProposalModel::match_length_role).toInt(), 0,
+                                  static_cast<int>(line.size()) - begin);
+    RowParts parts{};
+    parts.name_end = name.size();
+    parts.line_begin = parts.name_end + name_gap.size();
+    parts.match_begin = parts.line_begin + begin;
+    parts.match_end = parts.match_begin + length;
+    parts.end = parts.line_begin + line.size();
+    const QTextCharFormat name_format = inColour(strong);
+    const QTextCharFormat line_format = inColour(muted);
+    const QTextCharFormat match_format = inColour(strong, true);
+    const MeasuredText measured(name + name_gap + line, item.font,
+                                {{0, parts.line_begin, name_format},
+                                 {parts.line_begin, begin, line_format},
+                                 {parts.match_begin, length, match_format},
+                                 {parts.match_end, parts.end - parts.match_end, line_format}},
+                                painter->device());
+
+    RowCut cut;
     // The name takes what the line leaves of the row, and at least a third of it.
     const int name_room =
         std::max(area.width() / 3, area.width() - measures.gap - measures.line_room);
-    const QString shown_name = plain.elidedText(name, Qt::ElideRight, name_room) + name_gap;
-
-    const LineCut cut =
-        cutAround(index.data(ProposalModel::line_role).toString(),
-                  index.data(ProposalModel::match_begin_role).toInt(),
-                  index.data(ProposalModel::match_length_role).toInt(), plain,
-                  QFontMetrics(measures.bold), area.width() - plain.horizontalAdvance(shown_name));
+    cut.name = measured.elided(0, parts.name_end, Qt::ElideRight, name_room, measures.ellipsis);
+    const int name_width =
+        qRound(cut.name.width + measured.width(parts.name_end, parts.line_begin));
+    cutLine(cut, measured, parts, area.width() - name_width, measures.ellipsis,
+            measures.bold_ellipsis);
+    if (cut.whole()) {
+        measured.draw(painter, area);
+        return;
+    }
+    if (measured.inPlace() && cut.match.whole) {
+        drawCut(painter, area, measured, parts, cut, measures.ellipsis, strong, muted);
+        return;
+    }
     drawParts(painter, area, item.font,
-              {{shown_name, inColour(strong)},
-               {cut.before, inColour(muted)},
-               {cut.match, inColour(strong, true)},
-               {cut.after, inColour(muted)}});
+              {{cut.name.text + name_gap, name_format},
+               {cut.before.text, line_format},
+               {cut.match.text, match_format},
+               {cut.after.text, line_format}});
 }

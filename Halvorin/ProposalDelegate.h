@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QStyledItemDelegate>
 
+#include "MeasuredText.h"
+
 class ProposalPictures;
 
 // Draws the completion popup's rows, each with its entry's picture as a square two text lines high
@@ -38,11 +40,13 @@ private:
     // What every row in one font measures the same.
     struct FontMeasures {
         QFont font;
-        QFont bold;
         int picture_side;
         int gap;
         // Room for line_characters of a line.
         int line_room;
+        MeasuredText::Ellipsis ellipsis;
+        // That of the match's bold.
+        MeasuredText::Ellipsis bold_ellipsis;
     };
 
     const FontMeasures& measuresOf(const QFont& font) const;
