@@ -52,7 +52,8 @@ MeasuredText::Piece fitted(const MeasuredText& measured, int from, int to, Qt::T
 // Cuts the row's line to `width` around its match, the match in bold.
 void cutLine(RowCut& cut, const MeasuredText& measured, const RowParts& parts, int width,
              const MeasuredText::Ellipsis& ellipsis, const MeasuredText::Ellipsis& bold_ellipsis) {
-    const int match_width = qRound(measured.width(parts.match_begin, parts.match_end));
+    const qreal whole_match_width = measured.width(parts.match_begin, parts.match_end);
+    const int match_width = qRound(whole_match_width);
     if (match_width >= width) {
         cut.match = measured.elided(parts.match_begin, parts.match_end, Qt::ElideRight, width,
                                     bold_ellipsis);
@@ -61,7 +62,7 @@ void cutLine(RowCut& cut, const MeasuredText& measured, const RowParts& parts, i
         return;
     }
     cut.match = {measured.text(parts.match_begin, parts.match_end),
-                 0,
+                 whole_match_width,
                  true,
                  parts.match_begin,
                  parts.match_end,
