@@ -76,17 +76,25 @@ void cutLine(RowCut& cut, const MeasuredText& measured, const RowParts& parts, i
                        room - qRound(cut.before.width), ellipsis);
 }
 
+// Draws the name at the start of a row's text as its cut keeps it; returns where it ends.
+qreal drawName(QPainter* painter, const QRect& area, const MeasuredText& measured,
+               const MeasuredText::Piece& name, const MeasuredText::Ellipsis& ellipsis,
+               const QColor& colour) {
+    measured.drawPart(painter, area, 0, name.kept_to, 0, colour);
+    qreal at = measured.width(0, name.kept_to);
+    if (name.ellipsis) {
+        measured.drawEllipsis(painter, area, at, ellipsis, colour);
+        at += ellipsis.width;
+    }
+    return at;
+}
+
 // Draws what of the row's text its cut keeps where a layout of the parts shown would, from the
 // layout of the whole: making that layout would shape the row's text a second time.
 void drawCut(QPainter* painter, const QRect& area, const MeasuredText& measured,
              const RowParts& parts, const RowCut& cut, const MeasuredText::Ellipsis& ellipsis,
              const QColor& strong, const QColor& muted) {
-    measured.drawPart(painter, area, 0, cut.name.kept_to, 0, strong);
-    qreal at = measured.width(0, cut.name.kept_to);
-    if (cut.name.ellipsis) {
-        measured.drawEllipsis(painter, area, at, ellipsis, strong);
-        at += ellipsis.width;
-    }
+    qreal at = drawName(painter, area, measured, cut.name, ellipsis, strong);
     at += measured.width(parts.name_end, parts.line_begin);
     if (cut.before.ellipsis) {
         measured.drawEllipsis(painter, area, at, ellipsis, muted);
@@ -212,14 +220,18 @@ void ProposalDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     const QRect area = paintFrame(painter, item, name);
     if (index.data(ProposalModel::line_role).isNull()) {
-        const QTextCharFormat strong = inColour(textColour(item, true));
-        const MeasuredText measured(name, item.font, {{0, name.size(), strong}}, painter->device());
-        const MeasuredText::Piece shown = measured.elided(
-            0, name.size(), Qt::ElideRight, area.width(), measuresOf(item.font).ellipsis);
+        const QColor strong = textColour(item, true);
+        const MeasuredText measured(name, item.font, {{0, name.size(), inColour(strong)}},
+                                    painter->device());
+        const MeasuredText::Ellipsis& ellipsis = measuresOf(item.font).ellipsis;
+        const MeasuredText::Piece shown =
+            measured.elided(0, name.size(), Qt::ElideRight, area.width(), ellipsis);
         if (shown.whole) {
             measured.draw(painter, area);
+        } else if (measured.inPlace()) {
+            drawName(painter, area, measured, shown, ellipsis, strong);
         } else {
-            drawParts(painter, area, item.font, {{shown.text, strong}});
+            drawParts(painter, area, item.font, {{shown.text, inColour(strong)}});
         }
     } else {
         paintDescribed(painter, item, area, name, index);
